@@ -1,4 +1,8 @@
-int main()
+#include "app/command_line.h"
+#include "app/system_info.h"
+
+int main(int argc, char** argv)
 {
-    return 18;
+    InitialiseHomeFolder();
+    return RunCommandLine(JoinArguments(argc, argv));
 }

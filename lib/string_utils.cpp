@@ -31,6 +31,16 @@ bool IsWordChar(char c)
     return isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
+bool StringEqualsNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
 bool StringStartsWithNoCase(const char* text, const char* prefix)
 {
     for (; *prefix; ++text, ++prefix) {

@@ -8,6 +8,9 @@ bool IsSpace(char c);
 // A letter, a digit or an underscore.
 bool IsWordChar(char c);
 
+// True when both texts are equal ignoring (ASCII) case; names and command words compare so.
+bool StringEqualsNoCase(const char* a, const char* b);
+
 // True when `text` begins with `prefix`, ignoring case. An empty prefix always matches.
 bool StringStartsWithNoCase(const char* text, const char* prefix);
 

@@ -44,21 +44,24 @@ TEST(CharacterClasses, SpaceAndWordCharacters)
     }
 }
 
-TEST(StringStartsWithNoCase, ComparesPrefixIgnoringCase)
+TEST(StringNoCase, PrefixAndEqualityIgnoreCase)
 {
     struct Case {
         const char* text;
         const char* prefix;
         bool expected;
+        bool equal;
     };
     const Case cases[] = {
-        {"Untitled", "UNT", true},  {"Untitled", "untitled", true}, {"Untitled", "Unx", false},
-        {"Un", "Untitled", false},  {"Untitled", "", true},         {"", "", true},
-        {"", "a", false},
+        {"Untitled", "UNT", true, false},  {"Untitled", "untitled", true, true},
+        {"Untitled", "Unx", false, false}, {"Un", "Untitled", false, false},
+        {"Untitled", "", true, false},     {"", "", true, true},
+        {"", "a", false, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.text) + " / " + row.prefix);
         EXPECT_EQ(StringStartsWithNoCase(row.text, row.prefix), row.expected);
+        EXPECT_EQ(StringEqualsNoCase(row.text, row.prefix), row.equal);
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,23 +15,10 @@ namespace {
 
 class TextFileReaderTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("scrivlet-reader-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     std::string WriteFile(const std::string& contents)
     {
-        const std::filesystem::path path = m_folder / ("file" + std::to_string(m_filesWritten++));
+        const std::filesystem::path path =
+            std::filesystem::path(m_folder.Path()) / ("file" + std::to_string(m_filesWritten++));
         std::ofstream(path, std::ios::binary) << contents;
         return path.string();
     }
@@ -45,7 +32,7 @@ protected:
         return lines;
     }
 
-    std::filesystem::path m_folder;
+    TemporaryFolder m_folder;
     int m_filesWritten = 0;
 };
 
@@ -53,7 +40,7 @@ protected:
 
 TEST_F(TextFileReaderTest, MissingFileIsNotOpenAndHasNoLines)
 {
-    TextFileReader reader((m_folder / "absent.ini").string().c_str());
+    TextFileReader reader((m_folder.Path() + "/absent.ini").c_str());
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_FALSE(reader.ReadLine());
     EXPECT_EQ(reader.GetNextToken(), nullptr);

@@ -1,0 +1,63 @@
+#include "app/app_main.h"
+
+#include "app/main_loop.h"
+#include "gui/gui_manager.h"
+#include "platform/termination_signal.h"
+
+#include <memory>
+
+namespace {
+
+// Points a manager's global at it for as long as it lives.
+template <typename T>
+class GlobalManager
+{
+public:
+    GlobalManager(T*& global)
+        : m_object(std::make_unique<T>()), m_global(global)
+    {
+        m_global = m_object.get();
+    }
+    ~GlobalManager() { m_global = nullptr; }
+    GlobalManager(const GlobalManager&) = delete;
+    GlobalManager& operator=(const GlobalManager&) = delete;
+
+    T* operator->() const { return m_object.get(); }
+
+private:
+    std::unique_ptr<T> m_object;
+    T*& m_global;
+};
+
+}  // namespace
+
+void AppMain([[maybe_unused]] const char* file)
+{
+    InstallTerminationHandler();
+
+    // The managers are made in this order because each may use those made before it. Steps
+    // whose manager is not part of the editor yet keep their place in the sequence.
+    //  1. key bindings: data/config_keys.txt and the user's key file
+    GlobalManager<MainLoop> mainLoop(g_mainLoop);
+    //  3. settings: defaults, then local_settings.txt
+    //  4. widget history: widget_history.txt
+    //  5. resources: the data folder
+    //  6. the window, at the geometry kept in the widget history
+    //  7. input
+    //  8. the interface and document fonts, from the settings
+    //  9. the profiler's first report, one second from now
+    GlobalManager<GuiManager> guiManager(g_guiManager);
+    // 11. syntax languages from data/syntax
+    // 12. bookmarks
+    // 13. the debugger and its breakpoints
+    // 14. the file-change watcher's thread
+    // 15. recent files
+    guiManager->CreateMainLayout();
+    // 17. the documents: the previous run's files, then `file`, else one untitled document
+    // 18. the Python bridge and the start-up scripts
+
+    mainLoop->Run();
+
+    // Shut-down saves, in this order: window maximised state, settings, widget history,
+    // bookmarks, breakpoints, recent files.
+}

@@ -1,0 +1,60 @@
+#include "app/command_sender.h"
+
+#include "lib/debug_utils.h"
+#include "lib/string_utils.h"
+
+constinit CommandSender g_commandSender;
+
+void CommandSender::RegisterReceiver(CommandReceiver* receiver)
+{
+    m_receivers.PutData(receiver);
+}
+
+void CommandSender::SetWidgetDirectory(WidgetDirectory* directory)
+{
+    m_widgets = directory;
+}
+
+CommandReceiver* CommandSender::FindRegisteredReceiver(const char* name)
+{
+    for (int i = 0; i < m_receivers.Size(); ++i) {
+        CommandReceiver* receiver = m_receivers.GetData(i);
+        if (StringEqualsNoCase(receiver->GetName(), name)) {
+            return receiver;
+        }
+    }
+    return nullptr;
+}
+
+char* CommandSender::SendCommand(const char* sender, const char* objectName, const char* command,
+                                 const char* arguments)
+{
+    CommandReceiver* receiver = m_widgets ? m_widgets->FindWidget(objectName) : nullptr;
+    if (!receiver) {
+        receiver = FindRegisteredReceiver(objectName);
+    }
+    if (!receiver) {
+        return nullptr;
+    }
+
+    // Without a history the command still runs; it just goes unrecorded.
+    CommandRecorder* history = m_widgets ? m_widgets->FindCommandHistory() : nullptr;
+    ReleaseAssert(history != nullptr, "CommandSender::SendCommand: command view window not found");
+    if (history) {
+        history->RecordCommand(sender, objectName, command, arguments);
+    }
+
+    return receiver->HandleCommand(sender, command, arguments);
+}
+
+char* SendCommand(const char* sender, const char* objectName, const char* command,
+                  const char* arguments)
+{
+    return g_commandSender.SendCommand(sender, objectName, command, arguments);
+}
+
+void SendCommandAndDiscard(const char* sender, const char* objectName, const char* command,
+                           const char* arguments)
+{
+    DeleteCommandResult(g_commandSender.SendCommand(sender, objectName, command, arguments));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/command_receiver.h"
+#include "app/command_result.h"
+#include "lib/cached_list.h"
+
+// Takes note of every command that reaches a receiver, before the receiver runs.
+class CommandRecorder
+{
+public:
+    virtual void RecordCommand(const char* sender, const char* object, const char* command,
+                               const char* arguments) = 0;
+
+protected:
+    ~CommandRecorder() = default;
+};
+
+// The widget tree as the router sees it: widgets by name ("CurrentDoc" naming the current
+// document view) and the command history. The GuiManager provides it once the main widget tree
+// exists; until then only registered receivers can be found.
+class WidgetDirectory
+{
+public:
+    virtual CommandReceiver* FindWidget(const char* name) = 0;
+    virtual CommandRecorder* FindCommandHistory() = 0;
+
+protected:
+    ~WidgetDirectory() = default;
+};
+
+// Routes text commands: the widget tree first, then the registered non-visual receivers in
+// registration order. Holds no lock and no state between calls; a receiver may send further
+// commands from inside HandleCommand. Main thread only.
+class CommandSender
+{
+public:
+    constexpr CommandSender() = default;
+
+    // Nothing is checked: a second receiver with a name already taken is never found.
+    void RegisterReceiver(CommandReceiver* receiver);
+    void SetWidgetDirectory(WidgetDirectory* directory);
+
+    char* SendCommand(const char* sender, const char* objectName, const char* command,
+                      const char* arguments);
+
+private:
+    CommandReceiver* FindRegisteredReceiver(const char* name);
+
+    CachedList<CommandReceiver*> m_receivers;
+    WidgetDirectory* m_widgets = nullptr;
+};
+
+extern CommandSender g_commandSender;
+
+// Routing through g_commandSender.
+char* SendCommand(const char* sender, const char* objectName, const char* command,
+                  const char* arguments);
+void SendCommandAndDiscard(const char* sender, const char* objectName, const char* command,
+                           const char* arguments);

@@ -1,0 +1,69 @@
+#include "app/main_loop.h"
+
+#include "app/frame_rate_counter.h"
+#include "gui/gui_manager.h"
+#include "lib/hi_res_time.h"
+#include "platform/termination_signal.h"
+
+#include <chrono>
+#include <thread>
+
+MainLoop* g_mainLoop = nullptr;
+double g_advanceTime = 0.0;
+
+namespace {
+
+constexpr int kFramesDrawnAfterInput = 5;
+constexpr double kIdleFrameInterval = 0.2;
+
+}  // namespace
+
+void MainLoop::Advance()
+{
+    // Input: the window's close button, or a termination signal, asks the GUI to end.
+    if (TakeTerminationRequest() && g_guiManager) {
+        g_guiManager->RequestExit();
+    }
+
+    const double now = GetHighResTime();
+    if (!m_hasAdvanced) {
+        m_hasAdvanced = true;
+        m_lastAdvanceTime = now;
+    }
+    g_advanceTime = now > m_lastAdvanceTime ? now - m_lastAdvanceTime : 0.0;
+    m_lastAdvanceTime = now;
+
+    if (g_guiManager) {
+        g_guiManager->Advance();
+    }
+}
+
+bool MainLoop::Render()
+{
+    if (!g_guiManager) {
+        return false;
+    }
+
+    const double now = GetHighResTime();
+    bool drawn = false;
+    if (m_framesSinceInput < kFramesDrawnAfterInput || now > m_renderDeadline) {
+        g_guiManager->Render();
+        m_renderDeadline = GetHighResTime() + kIdleFrameInterval;
+        drawn = true;
+    }
+    ++m_framesSinceInput;
+
+    if (drawn) {
+        g_frameRate.Step(now);
+    }
+    return drawn;
+}
+
+void MainLoop::Run()
+{
+    while (!g_guiManager->m_quit) {
+        Advance();
+        Render();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

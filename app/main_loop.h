@@ -1,0 +1,30 @@
+#pragma once
+
+// The game-style loop: advance everything, draw when something may have changed, sleep 1 ms.
+class MainLoop
+{
+public:
+    // One pass of input, timing and widget advance. Also called from inside the window's
+    // message handling while the window is being resized and by slow document loads.
+    void Advance();
+
+    // Draws a frame on each of the five passes after input, every pass while the left button
+    // is held, and otherwise once the 0.2 s deadline has passed. Returns whether it drew.
+    bool Render();
+
+    // Runs until the GuiManager's quit flag is set; g_guiManager must exist.
+    void Run();
+
+    // Passes since the last input; any widget sets it to 0 to ask for the next frames.
+    int m_framesSinceInput = 0;
+
+private:
+    bool m_hasAdvanced = false;
+    double m_lastAdvanceTime = 0.0;
+    double m_renderDeadline = 0.0;
+};
+
+extern MainLoop* g_mainLoop;
+
+// Seconds between the last two advances; never negative. Animations scale by it.
+extern double g_advanceTime;

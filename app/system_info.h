@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/colour.h"
+
+#include <string>
+
+// What the editor learns about its surroundings before anything else runs.
+struct SystemInfo {
+    // The desktop's window and button-face colours; the GUI derives its scheme from the latter.
+    // This platform has no system palette, so they keep the usual desktop values.
+    Colour m_windowColour{255, 255, 255, 255};
+    Colour m_buttonFaceColour{240, 240, 240, 255};
+};
+
+extern SystemInfo g_systemInfo;
+
+// The folder that holds the user's settings and state files; set once at start-up.
+extern std::string g_homeDir;
+
+// The home folder for these environment values (null when unset): APPDATA + "/Scrivlet" when
+// set, else XDG_CONFIG_HOME + "/Scrivlet", else HOME + "/.config/Scrivlet"; normalised. Empty
+// when none of them is usable.
+std::string ChooseHomeFolder(const char* appData, const char* xdgConfigHome, const char* home);
+
+// Finds the home folder from the environment and creates it when missing. Either failure is a
+// fatal assertion.
+void InitialiseHomeFolder();
+
+// g_homeDir, a "/" and the file name.
+std::string HomeFilePath(const char* fileName);

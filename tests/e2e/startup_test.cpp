@@ -1,0 +1,105 @@
+#include "e2e/program_runner.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr int kExitCode = 18;
+constexpr double kPatience = 20.0;  // seconds; generous for sanitised builds on a loaded machine
+
+struct Display {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
+
+// Headless through SDL's offscreen driver, and with no display at all (a plain terminal).
+const Display kDisplays[] = {
+    {"offscreen", {{"SDL_VIDEODRIVER", "offscreen"}}},
+    {"none", {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
+};
+
+std::map<std::string, std::string> WithHome(std::map<std::string, std::string> environment,
+                                            const std::string& appData)
+{
+    environment["APPDATA"] = appData;
+    return environment;
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Startup, BadOptionsShowTheUsageOnStandardErrorAndExit18)
+{
+    TemporaryFolder home;
+    for (const Display& display : kDisplays) {
+        for (const char* option : {"--help", "-x", "--new-instance file.txt"}) {
+            SCOPED_TRACE(std::string(display.name) + " " + option);
+            RunningProgram program({SCRIVLET_BINARY, option},
+                                   WithHome(display.environment, home.Path()));
+            ASSERT_TRUE(program.WaitForExit(kPatience));
+            EXPECT_EQ(program.ExitCode(), kExitCode);
+            EXPECT_NE(program.StandardError().find("Scrivlet command line help\n"
+                                                   "Usage: scrivlet [options] [filename]\n"),
+                      std::string::npos)
+                << program.StandardError();
+        }
+    }
+}
+
+TEST(Startup, MissingFileIsReportedWithTheCommandLineAndExits18)
+{
+    TemporaryFolder home;
+    for (const Display& display : kDisplays) {
+        SCOPED_TRACE(display.name);
+        RunningProgram program({SCRIVLET_BINARY, "/no/such/file"},
+                               WithHome(display.environment, home.Path()));
+        ASSERT_TRUE(program.WaitForExit(kPatience));
+        EXPECT_EQ(program.ExitCode(), kExitCode);
+        EXPECT_NE(program.StandardError().find("Scrivlet Error\n"
+                                               "Couldn't find specified file:\n\t/no/such/file\n\n"
+                                               "Original command line was:\n\t/no/such/file\n"),
+                  std::string::npos)
+            << program.StandardError();
+    }
+}
+
+TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
+{
+    TemporaryFolder appData;
+    const std::string file = appData.Path() + "/notes with spaces.txt";
+    std::ofstream(file) << "hello\n";
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{SCRIVLET_BINARY}, {SCRIVLET_BINARY, file},
+          {SCRIVLET_BINARY, "--NEW-INSTANCE"}}) {
+        SCOPED_TRACE(arguments.back());
+        RunningProgram program(arguments, WithHome(kDisplays[0].environment, appData.Path()));
+        ASSERT_TRUE(WaitUntil([&] { return program.CatchesSignal(SIGTERM) || !program.IsRunning(); }));
+        ASSERT_TRUE(program.IsRunning()) << program.StandardError();
+        EXPECT_TRUE(std::filesystem::is_directory(appData.Path() + "/Scrivlet"));
+
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForExit(kPatience));
+        EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+    }
+}

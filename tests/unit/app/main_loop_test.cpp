@@ -1,0 +1,129 @@
+#include "app/frame_rate_counter.h"
+#include "app/main_loop.h"
+#include "gui/gui_manager.h"
+#include "lib/hi_res_time.h"
+#include "platform/termination_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+double g_fakeSeconds = 0.0;
+
+double FakeClock()
+{
+    return g_fakeSeconds;
+}
+
+class MainLoopTest : public testing::Test
+{
+protected:
+    MainLoopTest()
+    {
+        g_fakeSeconds = 100.0;
+        SetHighResClockSourceForTesting(FakeClock);
+        g_guiManager = &m_gui;
+    }
+    ~MainLoopTest() override
+    {
+        g_guiManager = nullptr;
+        SetHighResClockSourceForTesting(nullptr);
+    }
+
+    // One pass; returns whether it drew.
+    bool Pass(double secondsLater)
+    {
+        g_fakeSeconds += secondsLater;
+        m_loop.Advance();
+        return m_loop.Render();
+    }
+
+    GuiManager m_gui;
+    MainLoop m_loop;
+};
+
+}  // namespace
+
+TEST_F(MainLoopTest, DrawsFivePassesAfterInputThenEveryFifthOfASecond)
+{
+    for (int pass = 0; pass < 5; ++pass) {
+        EXPECT_TRUE(Pass(0.001)) << "pass " << pass;
+    }
+    // Idle: the deadline is 0.2 s after the last drawn frame.
+    EXPECT_FALSE(Pass(0.001));
+    EXPECT_FALSE(Pass(0.15));
+    EXPECT_TRUE(Pass(0.1));
+    EXPECT_FALSE(Pass(0.1));
+    EXPECT_FALSE(Pass(0.09));
+    EXPECT_TRUE(Pass(0.02));
+
+    // Input (or an animating widget) asks for the next five frames.
+    m_loop.m_framesSinceInput = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        EXPECT_TRUE(Pass(0.001)) << "pass " << pass;
+    }
+    EXPECT_FALSE(Pass(0.001));
+}
+
+TEST_F(MainLoopTest, AdvanceTimeFollowsTheClockAndIsNeverNegative)
+{
+    Pass(0.0);
+    EXPECT_EQ(g_advanceTime, 0.0);  // the first advance has nothing to measure against
+    Pass(0.25);
+    EXPECT_DOUBLE_EQ(g_advanceTime, 0.25);
+    Pass(-3.0);  // the clock stands still over a step backwards
+    EXPECT_EQ(g_advanceTime, 0.0);
+    Pass(5.0);  // and over a gap of more than a second
+    EXPECT_EQ(g_advanceTime, 0.0);
+    Pass(0.5);
+    EXPECT_DOUBLE_EQ(g_advanceTime, 0.5);
+}
+
+TEST_F(MainLoopTest, RunEndsAfterThePassThatTurnsAnExitRequestIntoQuit)
+{
+    m_gui.RequestExit();
+    m_loop.Run();
+    EXPECT_TRUE(m_gui.m_quit);
+    EXPECT_FALSE(m_gui.m_exitRequested);
+
+    char* result = m_gui.HandleCommand("Test", "exit", nullptr);
+    EXPECT_EQ(result, g_nothing);
+    EXPECT_TRUE(m_gui.m_exitRequested);
+}
+
+TEST_F(MainLoopTest, TerminationSignalEndsTheLoopLikeTheCloseButton)
+{
+    InstallTerminationHandler();
+    raise(SIGTERM);
+    m_loop.Run();
+    EXPECT_TRUE(m_gui.m_quit);
+}
+
+TEST(FrameRateCounter, CountsFramesPerSecondWindow)
+{
+    struct Row {
+        double nextTime;
+        int frameCount;
+        double now;
+        int expectedFps;
+        int expectedFrameCount;
+        double expectedNextTime;
+    };
+    const Row rows[] = {
+        {10.0, 3, 9.5, 0, 4, 10.0},    // inside the window: counts
+        {10.0, 59, 10.01, 60, 0, 11.0},  // the window closes: the next one follows on
+        {10.0, 5, 13.0, 6, 0, 14.0},     // after a long stall the next window starts now
+        {10.0, 5, 7.0, 0, 6, 8.0},       // a window far in the future is pulled back
+    };
+    for (const Row& row : rows) {
+        FrameRateCounter counter;
+        counter.m_nextTime = row.nextTime;
+        counter.m_frameCount = row.frameCount;
+        counter.Step(row.now);
+        EXPECT_EQ(counter.m_fps, row.expectedFps);
+        EXPECT_EQ(counter.m_frameCount, row.expectedFrameCount);
+        EXPECT_DOUBLE_EQ(counter.m_nextTime, row.expectedNextTime);
+    }
+}
