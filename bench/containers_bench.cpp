@@ -1,0 +1,159 @@
+// The editor's containers beside their standard-library peers, measured in the same run.
+
+#include "lib/cached_list.h"
+#include "lib/hash_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <iterator>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// An index loop over a CachedList: the cached node makes each index one pointer step.
+void CachedListIndexWalk(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (int i = 0; i < count; ++i) {
+        list.PutData(i);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < list.Size(); ++i) {
+            sum += list.GetData(i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The peer: iterating a std::list.
+void StdListIterate(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::list<int> list;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(i);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int item : list) {
+            sum += item;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// What an index loop over a linked list costs without a cache: each index walks from the head.
+void StdListNaiveIndexWalk(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::list<int> list;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(i);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < count; ++i) {
+            sum += *std::next(list.begin(), i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const
+    {
+        size_t hash = 14695981039346656037u;  // FNV-1a
+        for (char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * 1099511628211u;
+        }
+        return hash;
+    }
+};
+
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (FoldCase(a[i]) != FoldCase(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Names of the kind the editor keys its tables by (commands, settings, profiler scopes).
+std::vector<std::string> MakeKeys(int count)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back("Command" + std::to_string(i) + (i % 2 == 0 ? "Colour" : "Width"));
+    }
+    return keys;
+}
+
+void HashTableLookUp(benchmark::State& state)
+{
+    const std::vector<std::string> keys = MakeKeys(static_cast<int>(state.range(0)));
+    HashTable<int> table;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        table.PutData(keys[i].c_str(), static_cast<int>(i));
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (const std::string& key : keys) {
+            sum += table.GetData(key.c_str(), 0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(keys.size()));
+}
+
+// The peer: std::unordered_map with a case-blind FNV-1a hash, looked up without copying keys.
+void UnorderedMapLookUp(benchmark::State& state)
+{
+    const std::vector<std::string> keys = MakeKeys(static_cast<int>(state.range(0)));
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> map;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        map.emplace(keys[i], static_cast<int>(i));
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (const std::string& key : keys) {
+            const auto found = map.find(std::string_view(key));
+            sum += found != map.end() ? found->second : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(keys.size()));
+}
+
+BENCHMARK(CachedListIndexWalk)->Arg(1000)->Arg(100000);
+BENCHMARK(StdListIterate)->Arg(1000)->Arg(100000);
+BENCHMARK(StdListNaiveIndexWalk)->Arg(1000)->Arg(10000);
+BENCHMARK(HashTableLookUp)->Arg(100)->Arg(1000);
+BENCHMARK(UnorderedMapLookUp)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

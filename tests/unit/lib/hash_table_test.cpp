@@ -1,0 +1,200 @@
+#include "lib/hash_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A key, made from `prefix` and a number, whose probe starts at `home` in a table with `mask`.
+std::string KeyWithHome(int home, int mask, const std::string& prefix)
+{
+    for (int n = 0;; ++n) {
+        std::string key = prefix + std::to_string(n);
+        if ((HashTable<int>::Hash(key.c_str()) & mask) == home) {
+            return key;
+        }
+    }
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+int UsedSlots(const HashTable<int>& table)
+{
+    int used = 0;
+    for (int slot = 0; slot < table.Size(); ++slot) {
+        used += table.ValidIndex(slot) ? 1 : 0;
+    }
+    return used;
+}
+
+TEST(HashTable, HashAddsPairDifferencesWithCaseFolded)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"A", 0x41},
+        {"a", 0x41},
+        {"AB", 0xFFFE},  // 0x41 - 0x42 - 1, modulo 65536
+        {"ab", 0xFFFE},
+        {"abc", 0x41},
+        {"Tab", 0x54},
+        {"TAB", 0x54},
+        {"zz", 0xFFFF},
+    };
+    for (const auto& [key, hash] : cases) {
+        EXPECT_EQ(HashTable<int>::Hash(key), hash) << key;
+    }
+}
+
+TEST(HashTable, EqualKeysAreBothKeptAndLookUpFindsFirstInserted)
+{
+    HashTable<int> table;
+    table.PutData("Tab", 1);
+    table.PutData("TAB", 2);
+    EXPECT_EQ(table.Size(), 4);
+    EXPECT_EQ(UsedSlots(table), 2);
+    EXPECT_EQ(table.GetData("tab", 0), 1);
+
+    table.PutData("other", 3);
+    EXPECT_EQ(table.Size(), 8);
+    EXPECT_EQ(table.GetData("tab", 0), 1);
+
+    table.RemoveData("tAB");
+    EXPECT_EQ(table.GetData("tab", 0), 2);
+    table.RemoveData("tab");
+    EXPECT_EQ(table.GetIndex("TAB"), -1);
+    EXPECT_EQ(table.GetData("TAB", -7), -7);
+    EXPECT_EQ(table.GetData("OTHER", 0), 3);
+}
+
+TEST(HashTable, OnlyLettersIgnoreCase)
+{
+    // "[" and "{" differ only in bit 5, like "A" and "a": same probe run, different keys.
+    HashTable<int> table;
+    table.PutData("[x]", 1);
+    EXPECT_EQ(table.GetData("[X]", 0), 1);
+    EXPECT_EQ(table.GetIndex("{x}"), -1);
+}
+
+TEST(HashTable, RemovalKeepsKeysThatProbedPastTheirSlotFindable)
+{
+    const int mask = 7;
+    // Two keys start at `home`, the second probing on into home + 1, where a third key starts
+    // and so probes on to home + 2. Home 7 wraps the run round to slot 0.
+    for (int home : {2, 6, 7}) {
+        const std::string keys[] = {KeyWithHome(home, mask, "a"), KeyWithHome(home, mask, "b"),
+                                    KeyWithHome((home + 1) & mask, mask, "c")};
+        for (int removed = 0; removed < 3; ++removed) {
+            SCOPED_TRACE(testing::Message() << "home " << home << " removing " << keys[removed]);
+            HashTable<int> table;
+            for (int i = 0; i < 3; ++i) {
+                table.PutData(keys[i].c_str(), i + 1);
+            }
+            ASSERT_EQ(table.Size(), mask + 1);
+            ASSERT_EQ(table.GetIndex(keys[2].c_str()), (home + 2) & mask);
+
+            table.RemoveData(keys[removed].c_str());
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(table.GetData(keys[i].c_str(), 0), i == removed ? 0 : i + 1) << keys[i];
+            }
+            EXPECT_EQ(UsedSlots(table), 2);
+        }
+    }
+}
+
+TEST(HashTable, KeysAreCopiedAndWalkedBySlot)
+{
+    HashTable<int> table;
+    char name[] = "Name";
+    const int slot = table.PutData(name, 4);
+    name[0] = 'X';
+    EXPECT_TRUE(table.ValidIndex(slot));
+    EXPECT_STREQ(table.GetName(slot), "Name");
+    EXPECT_EQ(table.GetData(slot), 4);
+    EXPECT_EQ(table.GetData("NAME", 0), 4);
+    EXPECT_EQ(table.GetIndex("Xame"), -1);
+    EXPECT_FALSE(table.ValidIndex(-1));
+    EXPECT_FALSE(table.ValidIndex(table.Size()));
+}
+
+TEST(HashTable, EmptyKeepsSizeAndFreesEverySlot)
+{
+    HashTable<int> table;
+    for (int i = 0; i < 5; ++i) {
+        table.PutData(std::to_string(i).c_str(), i);
+    }
+    const int size = table.Size();
+    table.Empty();
+    EXPECT_EQ(table.Size(), size);
+    EXPECT_EQ(UsedSlots(table), 0);
+    EXPECT_EQ(table.GetIndex("3"), -1);
+    table.PutData("3", 33);
+    EXPECT_EQ(table.GetData("3", 0), 33);
+
+    // Run under the address sanitizer: a leak or a delete that does not match new fails.
+    HashTable<char*> owned;
+    owned.PutData("one", new char[4]{"one"});
+    owned.PutData("two", new char[4]{"two"});
+    owned.EmptyAndDelete();
+    EXPECT_EQ(owned.GetIndex("one"), -1);
+}
+
+// Short keys over a few characters collide and repeat a lot, in both cases, so probe runs are
+// long, wrap round the end of the table and hold equal keys; removals cut holes into them.
+TEST(HashTable, RandomInsertsAndRemovalsMatchModel)
+{
+    std::mt19937 random(77);
+    const std::string alphabet = "aAbB[{";
+    std::vector<std::string> pool;
+    for (char a : alphabet) {
+        pool.emplace_back(1, a);
+        for (char b : alphabet) {
+            pool.push_back(std::string{a, b});
+            pool.push_back(std::string{a, b, a});
+        }
+    }
+    auto pick = [&]() -> const std::string& { return pool[random() % pool.size()]; };
+
+    HashTable<int> table;
+    std::vector<std::pair<std::string, int>> model;  // in insertion order
+    auto firstMatch = [&model](const std::string& key) {
+        return std::find_if(model.begin(), model.end(),
+                            [&](const auto& entry) { return Lower(entry.first) == Lower(key); });
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        const std::string& key = pick();
+        if (random() % 3 != 0) {
+            table.PutData(key.c_str(), step);
+            model.emplace_back(key, step);
+        } else {
+            table.RemoveData(key.c_str());
+            const auto match = firstMatch(key);
+            if (match != model.end()) {
+                model.erase(match);
+            }
+        }
+
+        ASSERT_EQ(UsedSlots(table), static_cast<int>(model.size())) << "step " << step;
+        ASSERT_LE(2 * UsedSlots(table), table.Size());
+        for (const std::string& probe : pool) {
+            const auto match = firstMatch(probe);
+            ASSERT_EQ(table.GetData(probe.c_str(), -1), match == model.end() ? -1 : match->second)
+                << "step " << step << " key " << probe;
+        }
+    }
+}
+
+}  // namespace
