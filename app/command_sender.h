@@ -8,11 +8,9 @@
 class CommandRecorder
 {
 public:
+    virtual ~CommandRecorder() = default;
     virtual void RecordCommand(const char* sender, const char* object, const char* command,
                                const char* arguments) = 0;
-
-protected:
-    ~CommandRecorder() = default;
 };
 
 // The widget tree as the router sees it: widgets by name ("CurrentDoc" naming the current
@@ -21,11 +19,9 @@ protected:
 class WidgetDirectory
 {
 public:
+    virtual ~WidgetDirectory() = default;
     virtual CommandReceiver* FindWidget(const char* name) = 0;
     virtual CommandRecorder* FindCommandHistory() = 0;
-
-protected:
-    ~WidgetDirectory() = default;
 };
 
 // Routes text commands: the widget tree first, then the registered non-visual receivers in

@@ -3,6 +3,7 @@
 #include "lib/debug_utils.h"
 #include "lib/owned_item.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -86,19 +87,17 @@ public:
         Empty();
     }
 
-    // 16 bits, one addition per two characters. Clearing bit 5 folds lower-case letters onto
-    // upper case, so keys that differ only in case start their probe in the same slot.
+    // 16 bits. Clearing bit 5 folds lower-case letters onto upper case, so keys that differ
+    // only in case start their probe in the same slot. FNV-1a spreads names that share most of
+    // their characters ("TabSize.cpp", "TabSize.py"), which a sum of character differences
+    // piles into one long probe run.
     static int Hash(const char* key)
     {
-        const auto* c = reinterpret_cast<const unsigned char*>(key);
-        unsigned hash = 0;
-        for (; c[0] != 0 && c[1] != 0; c += 2) {
-            hash += (c[0] & 0xDFu) - (c[1] & 0xDFu) - 1u;
+        uint32_t hash = 2166136261u;
+        for (const auto* c = reinterpret_cast<const unsigned char*>(key); *c != 0; ++c) {
+            hash = (hash ^ (*c & 0xDFu)) * 16777619u;
         }
-        if (c[0] != 0) {
-            hash += c[0] & 0xDFu;
-        }
-        return static_cast<int>(hash & 0xFFFFu);
+        return static_cast<int>((hash ^ (hash >> 16)) & 0xFFFFu);
     }
 
     // Orders strings as if ASCII letters were lower case.

@@ -8,6 +8,7 @@ packages="
     libsdl2-dev
     googletest libgtest-dev libbenchmark-dev
     python3
+    xvfb xdotool x11-utils xfonts-base
 "
 
 missing=""

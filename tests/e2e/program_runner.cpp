@@ -23,7 +23,7 @@ std::vector<std::string> BuildEnvironment(const std::map<std::string, std::strin
     for (char** entry = environ; *entry; ++entry) {
         const char* equals = strchr(*entry, '=');
         if (equals) {
-            merged[std::string(*entry, equals)] = equals + 1;
+            merged[std::string(*entry, static_cast<size_t>(equals - *entry))] = equals + 1;
         }
     }
     for (const auto& [name, value] : changes) {

@@ -1,4 +1,5 @@
 #include "e2e/program_runner.h"
+#include "e2e/virtual_display.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,31 @@ TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
         ASSERT_TRUE(program.WaitForExit(kPatience));
         EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
     }
+}
+
+TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
+{
+    if (!VirtualDisplay::IsAvailable()) {
+        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+    }
+    VirtualDisplay display;
+    ASSERT_TRUE(display.IsRunning());
+    TemporaryFolder home;
+    RunningProgram program({SCRIVLET_BINARY, "--help"},
+                           {{"DISPLAY", display.Name()},
+                            {"SDL_VIDEODRIVER", ""},
+                            {"WAYLAND_DISPLAY", ""},
+                            {"APPDATA", home.Path()}});
+
+    std::string box;
+    ASSERT_TRUE(WaitUntil([&] {
+        box = display.FindWindow("Scrivlet command line help");
+        return !box.empty() || !program.IsRunning();
+    }));
+    ASSERT_FALSE(box.empty()) << program.StandardError();
+    EXPECT_TRUE(program.IsRunning());  // the box waits for the user
+
+    ASSERT_TRUE(display.PressKey(box, "Return"));
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_EQ(program.ExitCode(), kExitCode);
 }

@@ -1,3 +1,4 @@
+#include "app/command_result.h"
 #include "app/frame_rate_counter.h"
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"

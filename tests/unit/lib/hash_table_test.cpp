@@ -40,22 +40,26 @@ int UsedSlots(const HashTable<int>& table)
     return used;
 }
 
-TEST(HashTable, HashAddsPairDifferencesWithCaseFolded)
+TEST(HashTable, HashIgnoresLetterCaseAndSpreadsSimilarNames)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"", 0},
-        {"A", 0x41},
-        {"a", 0x41},
-        {"AB", 0xFFFE},  // 0x41 - 0x42 - 1, modulo 65536
-        {"ab", 0xFFFE},
-        {"abc", 0x41},
-        {"Tab", 0x54},
-        {"TAB", 0x54},
-        {"zz", 0xFFFF},
-    };
-    for (const auto& [key, hash] : cases) {
-        EXPECT_EQ(HashTable<int>::Hash(key), hash) << key;
+    EXPECT_EQ(HashTable<int>::Hash(""), HashTable<int>::Hash(""));
+    EXPECT_EQ(HashTable<int>::Hash("TabSize.cpp"), HashTable<int>::Hash("tabsize.CPP"));
+    EXPECT_NE(HashTable<int>::Hash("a1"), HashTable<int>::Hash("A2"));
+
+    // Names of one family must not share a handful of hash values: that turns a look-up into
+    // a scan of one long probe run.
+    std::vector<int> hashes;
+    for (int n = 0; n < 1000; ++n) {
+        for (const char* suffix : {"Colour", "Width"}) {
+            const int hash = HashTable<int>::Hash(("Command" + std::to_string(n) + suffix).c_str());
+            EXPECT_GE(hash, 0);
+            EXPECT_LE(hash, 0xFFFF);
+            hashes.push_back(hash);
+        }
     }
+    std::sort(hashes.begin(), hashes.end());
+    const auto distinct = std::unique(hashes.begin(), hashes.end()) - hashes.begin();
+    EXPECT_GT(distinct, 1900);
 }
 
 TEST(HashTable, EqualKeysAreBothKeptAndLookUpFindsFirstInserted)

@@ -1,0 +1,100 @@
+#include "e2e/virtual_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::string RunAndRead(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), pipe.get())) > 0) {
+        output.append(buffer, count);
+    }
+    return output;
+}
+
+}  // namespace
+
+bool VirtualDisplay::IsAvailable()
+{
+    return system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
+                  "command -v xwininfo >/dev/null") == 0;
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return;
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+        const std::string fd = std::to_string(pipeEnds[1]);
+        fcntl(pipeEnds[1], F_SETFD, 0);  // the server writes its display number here
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+
+    // The server writes the number once it accepts connections.
+    pollfd request{pipeEnds[0], POLLIN, 0};
+    char number[32] = {};
+    if (poll(&request, 1, 20000) > 0) {
+        const ssize_t count = read(pipeEnds[0], number, sizeof(number) - 1);
+        if (count > 0) {
+            m_name = ":" + std::string(number, static_cast<size_t>(count - 1));
+        }
+    }
+    close(pipeEnds[0]);
+    if (m_name.empty() && m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+std::string VirtualDisplay::FindWindow(const std::string& title) const
+{
+    const std::string tree = RunAndRead("DISPLAY=" + m_name + " xwininfo -root -tree 2>/dev/null");
+    const std::string quoted = " \"" + title + "\":";
+    const size_t at = tree.find(quoted);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const size_t lineStart = tree.rfind('\n', at) + 1;
+    const size_t idStart = tree.find_first_not_of(' ', lineStart);
+    return tree.substr(idStart, at - idStart);
+}
+
+bool VirtualDisplay::PressKey(const std::string& windowId, const std::string& key) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +
+                                " key " + key + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// A private X server (Xvfb) for tests that need real windows, and the X tools that look at and
+// type into them.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    static bool IsAvailable();
+
+    bool IsRunning() const { return m_pid > 0; }
+    const std::string& Name() const { return m_name; }  // ":N"
+
+    // The id of the top-level window with exactly this title, or empty when there is none.
+    std::string FindWindow(const std::string& title) const;
+
+    // Gives the window the keyboard focus and types the key (an X key name such as "Return").
+    bool PressKey(const std::string& windowId, const std::string& key) const;
+
+private:
+    int m_pid = -1;
+    std::string m_name;
+};
