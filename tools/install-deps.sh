@@ -5,7 +5,7 @@ set -eu
 
 packages="
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev
+    libsdl2-dev libpcre2-dev
     googletest libgtest-dev libbenchmark-dev
     python3
     xvfb xdotool x11-utils xfonts-base

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// A compiled regular expression (Perl syntax, single-byte text). The one place the program
+// talks to the regular-expression engine.
+class Regex
+{
+public:
+    // Offsets are pairs (start, end) of the whole match and then of each group; an array of 30
+    // holds the whole match and nine groups, as every caller passes.
+    static constexpr int kOffsetCount = 30;
+    static constexpr int kNoMatch = -1;
+
+    Regex();
+    ~Regex();
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // False when the pattern does not compile; ErrorText and ErrorOffset then say why and where.
+    bool Compile(const char* pattern, bool caseless);
+    bool IsCompiled() const;
+    const char* ErrorText() const;
+    int ErrorOffset() const;
+
+    // Matches `text` (`length` bytes, NULs allowed) from byte `start`. Returns the number of
+    // offset pairs set (1 + the highest group that took part) when it matches; 0 when it matches
+    // but `offsetCount` is too small for every group that took part (30 offsets: more than
+    // nine groups); kNoMatch when it does not match; another negative number for an engine
+    // error. Only the first two thirds of `offsets` receive pairs; unset groups read -1.
+    int Execute(const char* text, int length, int start, int* offsets, int offsetCount) const;
+
+private:
+    struct Compiled;
+    std::unique_ptr<Compiled> m_compiled;
+    std::string m_errorText;
+    int m_errorOffset = 0;
+};

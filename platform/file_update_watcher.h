@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+// Watches the modification times of the open files from a thread of its own, about once a
+// second, so that the editor can tell that another program changed a file. While the editor's
+// window is in the background it polls once and then waits until it is active again. Paths are
+// compared exactly (names are case-sensitive here) and are not normalised.
+class FileUpdateWatcher
+{
+public:
+    FileUpdateWatcher();
+    // Stops the thread and waits for it.
+    ~FileUpdateWatcher();
+    FileUpdateWatcher(const FileUpdateWatcher&) = delete;
+    FileUpdateWatcher& operator=(const FileUpdateWatcher&) = delete;
+
+    // Starts the polling thread; a fatal assertion when it cannot be created.
+    void Initialise();
+
+    // One more watcher of the path (a new entry reads 0 until the next poll).
+    void StartWatch(const char* path);
+    // One watcher fewer; the entry goes on the thread's next turn once none is left. False when
+    // the path was not watched.
+    bool EndWatch(const char* path);
+    // The time of the last poll (low 32 bits of seconds since 1970); 0 when not watched.
+    unsigned GetModTime(const char* path);
+    // Reads the time from disk now and keeps it; 0 when not watched or unreadable.
+    unsigned GetModTimeForce(const char* path);
+
+    void SetAppActive(bool active);
+
+    // Tests make the thread poll faster than once a second.
+    void SetPollIntervalForTesting(double seconds);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+extern FileUpdateWatcher g_fileUpdateWatcher;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// Writes a file so that it ends up either wholly replaced or untouched. The bytes go to a new
+// temporary file in the target's folder, which takes the old file's permissions, is flushed to
+// disk and is then renamed over the target. A failed write, flush, close or rename leaves the
+// target as it was and removes the temporary file. A symbolic link is written through: its
+// target is replaced and the link stays.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const char* path);
+    // Removes the temporary file unless Commit succeeded.
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool IsOpen() const;
+    // Buffered; false from the first failure on, and nothing more is written.
+    bool Write(const char* data, size_t length);
+    // True only when every byte reached the disk and the file now stands at the target path.
+    bool Commit();
+    // Why the last operation failed, in the system's words; empty when nothing failed.
+    const std::string& ErrorText() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
