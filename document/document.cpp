@@ -1,0 +1,111 @@
+#include "document/document.h"
+
+#include "document/line_loader.h"
+#include "lib/string_utils.h"
+#include "platform/file_update_watcher.h"
+
+#include <algorithm>
+
+Document::Document(DocView* view)
+    : m_view(view)
+{
+    PutData(DocumentLine());
+}
+
+Document::~Document()
+{
+    ReleaseAllLines();
+    m_undoRecords.EmptyAndDelete();
+    if (m_watching) {
+        g_fileUpdateWatcher.EndWatch(m_path.m_fullPath.c_str());
+    }
+}
+
+void Document::ReleaseAllLines()
+{
+    for (int y = 0; y < Size(); ++y) {
+        LineAt(y).Release();
+    }
+    Empty();
+}
+
+std::string_view Document::GetLine(int y)
+{
+    Node* node = GetItem(y);
+    return node ? node->m_data.Text() : std::string_view();
+}
+
+std::string Document::GetText(int x1, int y1, int x2, int y2)
+{
+    if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || y1 >= Size() || y2 >= Size()) {
+        return std::string();
+    }
+    // Positions beyond a line's end are taken as its end.
+    auto from = [](std::string_view line, int x) {
+        return line.substr(std::min(static_cast<size_t>(x), line.size()));
+    };
+    auto upTo = [](std::string_view line, int x) {
+        return line.substr(0, std::min(static_cast<size_t>(x), line.size()));
+    };
+    if (y1 == y2) {
+        const std::string_view line = GetLine(y1);
+        return x2 > x1 ? std::string(upTo(from(line, x1), x2 - x1)) : std::string();
+    }
+    std::string text(from(GetLine(y1), x1));
+    for (int y = y1 + 1; y < y2; ++y) {
+        text += GetLine(y);
+    }
+    text += upTo(GetLine(y2), x2);
+    return text;
+}
+
+int Document::GetWordStart(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (x < 0 || static_cast<size_t>(x) >= line.size()) {
+        return -1;
+    }
+    while (x > 0 && IsWordChar(line[static_cast<size_t>(x)]) &&
+           IsWordChar(line[static_cast<size_t>(x - 1)])) {
+        --x;
+    }
+    return x;
+}
+
+int Document::GetWordEnd(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (x < 0 || static_cast<size_t>(x) >= line.size()) {
+        return -1;
+    }
+    if (!IsWordChar(line[static_cast<size_t>(x)])) {
+        return x;
+    }
+    while (static_cast<size_t>(x) < line.size() && IsWordChar(line[static_cast<size_t>(x)])) {
+        ++x;
+    }
+    return x;
+}
+
+std::string Document::GetWordAt(int x, int y)
+{
+    const int start = GetWordStart(x, y);
+    const int end = GetWordEnd(x, y);
+    if (start < 0 || end < 0 || !IsWordChar(GetLine(y)[static_cast<size_t>(x)])) {
+        return std::string();
+    }
+    return std::string(GetLine(y).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
+bool Document::IsModified() const
+{
+    return m_savedUndoIndex == -2 || m_savedUndoIndex != m_undoIndex;
+}
+
+bool Document::IsChangedOnDisk()
+{
+    const unsigned onDisk = g_fileUpdateWatcher.GetModTime(m_path.m_fullPath.c_str());
+    // 0: the watcher has not read the file yet, so nothing is known to have changed. A time
+    // exactly an hour older than ours is a daylight-saving shift, not an edit.
+    return onDisk != 0 && onDisk != m_modTime && m_modTime != onDisk + 3600;
+}

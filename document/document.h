@@ -1,0 +1,120 @@
+#pragma once
+
+#include "document/document_line.h"
+#include "document/line_arena.h"
+#include "document/undo_record.h"
+#include "lib/cached_list.h"
+#include "platform/file_path.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class DocView;
+class HighlighterLanguage;
+class LineLoader;
+class Regex;
+
+// The text of one file as a list of lines, what is known of the file on disk, the undo
+// history and the editing state a view works with. Positions are (x, y): x the character index
+// within line y, both from 0. A document always has at least one line once built or loaded.
+// Main thread only.
+class Document : private CachedList<DocumentLine>
+{
+public:
+    enum LineEnding { Unix = 0, Dos = 1 };
+
+    explicit Document(DocView* view = nullptr);
+    ~Document();
+
+    // Text access
+    int GetNumLines() const { return Size(); }
+    // Empty for a line that does not exist.
+    std::string_view GetLine(int y);
+    const char* GetFilename() const { return m_path.m_fullPath.c_str(); }
+    // Lines x1..x2 joined with no separators; empty when a position is outside the document.
+    std::string GetText(int x1, int y1, int x2, int y2);
+    int GetWordStart(int x, int y);
+    int GetWordEnd(int x, int y);
+    std::string GetWordAt(int x, int y);
+
+    // Files. StartLoad is for a new document only; ContinueLoad then reads for about 0.1 s per
+    // call and returns the percentage read, 100 when done, or -1 when the file could not be
+    // read to its end (the caller discards the document: its text is incomplete).
+    bool StartLoad(const char* path);
+    int ContinueLoad();
+    bool IsLoading() const { return m_loader != nullptr; }
+    // Replaces the file whole or not at all.
+    bool WriteFile(const char* path);
+    bool Save();
+    bool SaveAs(const char* path);
+    void SetFilename(const char* path);
+    bool IsModified() const;
+    bool IsChangedOnDisk();
+    bool IsReadOnly() const { return m_readOnly; }
+    bool MakeWritable();
+
+    // Search with a compiled pattern; results as the regular-expression engine counts them.
+    int FindInLine(const Regex& pattern, int line, int startX, bool backwards, bool wholeWord,
+                   int offsetCount, int* offsets);
+    int Find(const Regex& pattern, int startX, int startY, bool backwards, bool wholeWord,
+             int offsetCount, int* offsets, int* foundY);
+    bool FindMatchingBrace(int x, int y, int* outX, int* outY, int maxLines);
+
+    // Edits. A line break is one character, CR or LF, that splits a line.
+    void Insert(int x, int y, char c);
+    void Delete(int x, int y);
+    void InsertNoUndo(int x, int y, char c);
+    char DeleteNoUndo(int x, int y);
+    void StartUndoGroup();
+    void EndUndoGroup();
+    bool Undo(int* outX, int* outY);
+    bool Redo(int* outX, int* outY);
+    void SetLineEnding(int style);
+    void RemoveTrailingSpace();
+    void ConvertTabsToSpaces(int tabSize);
+
+    bool m_dontAskToSave = false;
+    FilePath m_path;
+    int m_lineEnding = Dos;
+    long long m_fileSize = 0;
+    bool m_readOnly = false;
+    unsigned m_modTime = 0;
+
+    bool m_forceNewUndoRecord = true;
+    bool m_inUndoGroup = false;
+    CachedList<UndoRecord*> m_undoRecords;
+    int m_undoIndex = -1;
+    int m_savedUndoIndex = -1;  // -2: the saved state can no longer be reached
+
+    DocView* m_view;
+    HighlighterLanguage* m_language = nullptr;
+    int m_preferredColumn = -1;
+    int m_cursorX = 0;
+    int m_cursorY = 0;
+    bool m_overwrite = false;
+    bool m_columnMode = false;
+    bool m_selecting = false;
+    int m_selectionStartX = 0;
+    int m_selectionStartY = 0;
+
+private:
+    friend class LineLoader;
+
+    DocumentLine& LineAt(int y) { return GetItem(y)->m_data; }
+    void AppendLoadedLine(std::string_view text);
+    void ReleaseAllLines();
+    UndoRecord* NewUndoRecord(UndoRecord::Type type);
+    UndoRecord* ReusableRecord(UndoRecord::Type type, int y);
+    void TellLinesJoined(int y);
+    void TellLineInserted(int y);
+
+    std::unique_ptr<LineLoader> m_loader;
+    LineArena m_arena;
+    bool m_watching = false;  // this document counts as one watcher of m_path
+};
+
+// One match of `pattern` in `text` from `start`, optionally rejecting matches inside words:
+// the match count, 0 for none, or the engine's negative error code.
+int MatchInLine(const Regex& pattern, const char* text, int length, int start, int* offsets,
+                int offsetCount, bool wholeWord);

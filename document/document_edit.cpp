@@ -1,0 +1,284 @@
+#include "document/document.h"
+
+#include "document/line_listener.h"
+#include "lib/debug_utils.h"
+#include "lib/string_utils.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+
+bool IsLineBreak(char c)
+{
+    return c == kCarriageReturn || c == kLineFeed;
+}
+
+}  // namespace
+
+void Document::TellLinesJoined(int y)
+{
+    for (int i = 0; i < g_lineListeners.Size(); ++i) {
+        g_lineListeners.GetData(i)->LinesJoined(GetFilename(), y);
+    }
+}
+
+void Document::TellLineInserted(int y)
+{
+    for (int i = 0; i < g_lineListeners.Size(); ++i) {
+        g_lineListeners.GetData(i)->LineInserted(GetFilename(), y);
+    }
+}
+
+UndoRecord* Document::NewUndoRecord(UndoRecord::Type type)
+{
+    if (m_savedUndoIndex > m_undoIndex) {
+        m_savedUndoIndex = -2;
+    }
+    while (m_undoRecords.Size() > m_undoIndex + 1) {
+        const int last = m_undoRecords.Size() - 1;
+        delete m_undoRecords.GetData(last);
+        m_undoRecords.RemoveData(last);
+    }
+    m_undoRecords.PutData(new UndoRecord(type, m_forceNewUndoRecord || !m_inUndoGroup));
+    m_undoIndex = m_undoRecords.Size() - 1;
+    return m_undoRecords.GetData(m_undoIndex);
+}
+
+// The current record when the next edit of `type` on line y may extend it.
+UndoRecord* Document::ReusableRecord(UndoRecord::Type type, int y)
+{
+    if (m_forceNewUndoRecord || m_undoIndex < 0 || m_undoIndex != m_undoRecords.Size() - 1) {
+        return nullptr;
+    }
+    UndoRecord* record = m_undoRecords.GetData(m_undoIndex);
+    return record->m_type == type && record->m_y == y ? record : nullptr;
+}
+
+void Document::Insert(int x, int y, char c)
+{
+    const bool lineExists = y >= 0 && y < Size();
+    ReleaseAssert(lineExists, "Document::Insert called with invalid 'y' argument");
+    ReleaseAssert(x >= 0, "Document::Insert specified column < 0");
+    if (!lineExists || x < 0) {
+        return;
+    }
+
+    UndoRecord* record = ReusableRecord(UndoRecord::Inserted, y);
+    if (!record || x != record->m_x + 1) {
+        record = NewUndoRecord(UndoRecord::Inserted);
+        m_forceNewUndoRecord = false;
+    }
+    // A character beyond the end of the line is preceded by filler spaces that undo with it.
+    for (int length = LineAt(y).Length(); length < x; length = LineAt(y).Length()) {
+        record->PushBack(' ');
+        record->m_x = length;
+        InsertNoUndo(length, y, ' ');
+    }
+    record->PushBack(c);
+    record->m_x = x;
+    record->m_y = y;
+    InsertNoUndo(x, y, c);
+}
+
+void Document::InsertNoUndo(int x, int y, char c)
+{
+    DocumentLine& line = LineAt(y);
+    x = std::min(x, line.Length());
+    if (!IsLineBreak(c)) {
+        line.Insert(x, c);
+        return;
+    }
+    const DocumentLine tail = DocumentLine::FromText(line.Text().substr(static_cast<size_t>(x)));
+    line.Truncate(x);
+    PutDataAtIndex(tail, y + 1);
+    TellLineInserted(y);
+}
+
+void Document::Delete(int x, int y)
+{
+    ReleaseAssert(x >= -1, "Document::Delete specified column < -1");
+    if (x < -1 || y < 0 || y >= Size() || x > LineAt(y).Length()) {
+        return;
+    }
+    const char deleted = DeleteNoUndo(x, y);
+    if (deleted == 0) {
+        return;
+    }
+
+    UndoRecord* record = ReusableRecord(UndoRecord::Deleted, y);
+    if (!record || (record->m_x != x && record->m_x != x + 1)) {
+        record = NewUndoRecord(UndoRecord::Deleted);
+        m_forceNewUndoRecord = false;
+    }
+    // Kept in reverse document order: Delete-key runs grow at the front, Backspace runs at the
+    // back, so inserting them one by one at the run's position restores the text.
+    if (x == record->m_x) {
+        record->PushFront(deleted);
+    } else {
+        record->PushBack(deleted);
+    }
+    record->m_x = x;
+    record->m_y = y;
+}
+
+char Document::DeleteNoUndo(int x, int y)
+{
+    ReleaseAssert(x >= 0, "Document::DeleteNoUndo called with negative idx");
+    if (x < 0 || y < 0 || y >= Size()) {
+        return 0;
+    }
+    DocumentLine& line = LineAt(y);
+    const int length = line.Length();
+    if (x == length && y + 1 < Size()) {
+        DocumentLine next = LineAt(y + 1);
+        LineAt(y).Append(next.Text());
+        next.Release();
+        RemoveData(y + 1);
+        TellLinesJoined(y);
+        return kCarriageReturn;
+    }
+    if (x >= length) {
+        return 0;
+    }
+    return line.Erase(x);
+}
+
+void Document::StartUndoGroup()
+{
+    m_forceNewUndoRecord = true;
+    m_inUndoGroup = true;
+}
+
+void Document::EndUndoGroup()
+{
+    m_forceNewUndoRecord = true;
+    m_inUndoGroup = false;
+}
+
+bool Document::Undo(int* outX, int* outY)
+{
+    if (m_undoIndex == -1) {
+        return false;
+    }
+    UndoRecord* record;
+    do {
+        record = m_undoRecords.GetData(m_undoIndex--);
+        const int count = record->NumChars();
+        switch (record->m_type) {
+        case UndoRecord::LineEndingChanged:
+            m_lineEnding = record->m_x;
+            break;
+        case UndoRecord::Deleted:
+            for (int i = 0; i < count; ++i) {
+                InsertNoUndo(record->m_x, record->m_y, record->GetChar(i));
+            }
+            *outX = record->m_x + count;
+            *outY = record->m_y;
+            break;
+        case UndoRecord::Inserted:
+            // Deleting from the run's last character back leaves m_x on its first one.
+            for (int i = 0; i < count; ++i) {
+                DeleteNoUndo(record->m_x, record->m_y);
+                if (i < count - 1) {
+                    --record->m_x;
+                }
+            }
+            *outX = record->m_x;
+            *outY = record->m_y;
+            break;
+        }
+    } while (!record->m_groupStart && m_undoIndex >= 0);
+    return true;
+}
+
+bool Document::Redo(int* outX, int* outY)
+{
+    bool redone = false;
+    while (m_undoIndex < m_undoRecords.Size() - 1) {
+        UndoRecord* record = m_undoRecords.GetData(++m_undoIndex);
+        if (record->m_groupStart && redone) {
+            --m_undoIndex;
+            return true;
+        }
+        redone = true;
+        const int count = record->NumChars();
+        switch (record->m_type) {
+        case UndoRecord::LineEndingChanged:
+            m_lineEnding = record->m_y;
+            break;
+        case UndoRecord::Deleted:
+            for (int i = 0; i < count; ++i) {
+                *outX = record->m_x;
+                *outY = record->m_y;
+                DeleteNoUndo(record->m_x, record->m_y);
+            }
+            break;
+        case UndoRecord::Inserted:
+            // Inserting from the run's first position forward leaves m_x on its last one.
+            for (int i = 0; i < count; ++i) {
+                const char c = record->GetChar(i);
+                *outX = record->m_x;
+                *outY = record->m_y;
+                InsertNoUndo(record->m_x, record->m_y, c);
+                if (i < count - 1) {
+                    ++record->m_x;
+                }
+                if (IsLineBreak(c)) {
+                    *outX = 0;
+                    ++*outY;
+                } else {
+                    ++*outX;
+                }
+            }
+            break;
+        }
+    }
+    return redone;
+}
+
+void Document::SetLineEnding(int style)
+{
+    if (style == m_lineEnding) {
+        return;
+    }
+    UndoRecord* record = NewUndoRecord(UndoRecord::LineEndingChanged);
+    record->m_x = m_lineEnding;
+    record->m_y = style;
+    m_lineEnding = style;
+}
+
+void Document::RemoveTrailingSpace()
+{
+    StartUndoGroup();
+    for (int y = 0; y < Size(); ++y) {
+        for (int x = LineAt(y).Length() - 1; x >= 0 && IsSpace(GetLine(y)[static_cast<size_t>(x)]);
+             --x) {
+            Delete(x, y);
+        }
+    }
+    EndUndoGroup();
+}
+
+void Document::ConvertTabsToSpaces(int tabSize)
+{
+    tabSize = std::max(tabSize, 1);
+    StartUndoGroup();
+    for (int y = 0; y < Size(); ++y) {
+        for (int x = 0; x < LineAt(y).Length();) {
+            if (GetLine(y)[static_cast<size_t>(x)] != '\t') {
+                ++x;
+                continue;
+            }
+            Delete(x, y);
+            const int spaces = tabSize - x % tabSize;
+            for (int i = 0; i < spaces; ++i) {
+                Insert(x + i, y, ' ');
+            }
+            x += spaces;
+        }
+    }
+    EndUndoGroup();
+}

@@ -1,0 +1,160 @@
+#include "document/document.h"
+
+#include "document/line_loader.h"
+#include "lib/hi_res_time.h"
+#include "platform/file_helpers.h"
+#include "platform/file_update_watcher.h"
+#include "platform/process_folders.h"
+#include "platform/safe_file_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kLoadSliceSeconds = 0.1;
+constexpr int kLinesBetweenClockReads = 20;
+
+}  // namespace
+
+bool Document::StartLoad(const char* path)
+{
+    m_readOnly = ::IsReadOnly(path);
+    m_fileSize = GetFileSize(path);
+
+    ReleaseAllLines();
+    m_dontAskToSave = false;
+
+    const std::string fullPath =
+        IsRelativePath(path) ? GetCurrentFolder() + "/" + path : std::string(path);
+    m_path.Set(fullPath.c_str());
+
+    auto loader = std::make_unique<LineLoader>();
+    if (!loader->Open(path, m_fileSize)) {
+        return false;
+    }
+    m_loader = std::move(loader);
+    m_arena.ExpectBytes(static_cast<size_t>(m_fileSize));
+    return true;
+}
+
+void Document::AppendLoadedLine(std::string_view text)
+{
+    PutData(text.empty() ? DocumentLine() : DocumentLine::FromArena(m_arena.Store(text)));
+}
+
+int Document::ContinueLoad()
+{
+    if (!m_loader) {
+        return 100;
+    }
+    const double deadline = GetHighResTime() + kLoadSliceSeconds;
+    auto takeLine = [this](std::string_view text) { AppendLoadedLine(text); };
+
+    while (GetHighResTime() <= deadline) {
+        for (int i = 0; i < kLinesBetweenClockReads; ++i) {
+            const LineLoader::Result result = m_loader->ReadLine(takeLine);
+            if (result == LineLoader::ReadError) {
+                m_loader.reset();
+                return -1;
+            }
+            if (m_loader->LastEnding() != LineLoader::NoEnding) {
+                m_lineEnding = m_loader->LastEnding() == LineLoader::DosEnding ? Dos : Unix;
+            }
+            if (result == LineLoader::EndOfFile) {
+                m_loader.reset();
+                m_modTime = m_path.GetModTime();
+                g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
+                m_watching = true;
+                if (Size() == 0) {
+                    PutData(DocumentLine());
+                }
+                return 100;
+            }
+        }
+    }
+
+    const long long size = m_loader->FileSize();
+    if (size <= 0) {
+        return 99;
+    }
+    return static_cast<int>(std::min(99LL, m_loader->BytesConsumed() * 100 / size));
+}
+
+bool Document::WriteFile(const char* path)
+{
+    // A file the user may not write is not replaced behind its back.
+    if (FileExists(path) && ::IsReadOnly(path)) {
+        return false;
+    }
+    SafeFileWriter writer(path);
+    if (!writer.IsOpen()) {
+        return false;
+    }
+    const std::string_view ending = m_lineEnding == Unix ? "\n" : "\r\n";
+    long long written = 0;
+    const int lastLine = Size() - 1;
+    for (int y = 0; y <= lastLine; ++y) {
+        const std::string_view text = GetLine(y);
+        writer.Write(text.data(), text.size());
+        written += static_cast<long long>(text.size());
+        if (y < lastLine) {
+            writer.Write(ending.data(), ending.size());
+            written += static_cast<long long>(ending.size());
+        }
+    }
+    if (!writer.Commit()) {
+        return false;
+    }
+    m_fileSize = written;
+    return true;
+}
+
+bool Document::Save()
+{
+    if (m_path.m_directory.empty()) {
+        return false;
+    }
+    const char* fullPath = m_path.m_fullPath.c_str();
+    m_readOnly = ::IsReadOnly(fullPath);
+    if (!WriteFile(fullPath)) {
+        m_readOnly = m_path.IsReadOnly();
+        return false;
+    }
+    m_dontAskToSave = false;
+    m_savedUndoIndex = m_undoIndex;
+    m_modTime = g_fileUpdateWatcher.GetModTimeForce(fullPath);
+    return true;
+}
+
+bool Document::SaveAs(const char* path)
+{
+    const FilePath target(path);
+    if (target.m_directory.empty() || !WriteFile(target.m_fullPath.c_str())) {
+        return false;
+    }
+    SetFilename(path);
+    m_dontAskToSave = false;
+    m_savedUndoIndex = m_undoIndex;
+    m_modTime = g_fileUpdateWatcher.GetModTimeForce(m_path.m_fullPath.c_str());
+    return true;
+}
+
+void Document::SetFilename(const char* path)
+{
+    if (m_watching) {
+        g_fileUpdateWatcher.EndWatch(m_path.m_fullPath.c_str());
+    }
+    m_path.Set(path);
+    g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
+    m_watching = true;
+    m_readOnly = ::IsReadOnly(path);
+}
+
+bool Document::MakeWritable()
+{
+    if (!::MakeWritable(m_path.m_fullPath.c_str())) {
+        return false;
+    }
+    m_readOnly = false;
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "document/line_arena.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kLargestBlock = 64 * 1024 * 1024;
+constexpr size_t kMaxLengthBytes = 5;  // a 32-bit length in 7-bit groups
+
+}  // namespace
+
+void LineArena::ExpectBytes(size_t bytes)
+{
+    m_blockSize = std::clamp(bytes + bytes / 32 + 64, m_blockSize, kLargestBlock);
+}
+
+char* LineArena::Allocate(size_t bytes)
+{
+    if (bytes > m_left) {
+        const size_t size = std::max(bytes, m_blockSize);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_next = m_blocks.back().get();
+        m_left = size;
+    }
+    char* start = m_next;
+    m_next += bytes;
+    m_left -= bytes;
+    return start;
+}
+
+const char* LineArena::Store(std::string_view text)
+{
+    unsigned char length[kMaxLengthBytes];
+    size_t lengthBytes = 0;
+    uint32_t rest = static_cast<uint32_t>(text.size());
+    do {
+        length[lengthBytes] = static_cast<unsigned char>(rest & 0x7F);
+        rest >>= 7;
+        if (rest != 0) {
+            length[lengthBytes] |= 0x80;
+        }
+        ++lengthBytes;
+    } while (rest != 0);
+
+    char* stored = Allocate(lengthBytes + text.size());
+    memcpy(stored, length, lengthBytes);
+    if (!text.empty()) {
+        memcpy(stored + lengthBytes, text.data(), text.size());
+    }
+    return stored;
+}
+
+std::string_view LineArena::Read(const char* stored)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
+    uint32_t length = 0;
+    int shift = 0;
+    while (true) {
+        length |= static_cast<uint32_t>(*bytes & 0x7F) << shift;
+        if ((*bytes++ & 0x80) == 0) {
+            break;
+        }
+        shift += 7;
+    }
+    return std::string_view(reinterpret_cast<const char*>(bytes), length);
+}

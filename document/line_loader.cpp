@@ -1,0 +1,29 @@
+#include "document/line_loader.h"
+
+#include "platform/file_helpers.h"
+
+#include <cstring>
+
+bool LineLoader::Open(const char* path, long long fileSize)
+{
+    if (IsDirectory(path)) {
+        return false;
+    }
+    m_file.reset(fopen(path, "rb"));
+    if (!m_file) {
+        return false;
+    }
+    m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    m_fileSize = fileSize;
+    return true;
+}
+
+bool LineLoader::Refill()
+{
+    m_position = 0;
+    m_valid = fread(m_buffer.get(), 1, kBufferSize, m_file.get());
+    if (m_valid == 0 && ferror(m_file.get())) {
+        m_failed = true;
+    }
+    return m_valid > 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+// One undoable step of a document's history: a run of inserted or deleted characters, or a
+// change of line-ending style.
+struct UndoRecord {
+    enum Type { Inserted = 0, Deleted = 1, LineEndingChanged = 2 };
+
+    explicit UndoRecord(Type type, bool groupStart)
+        : m_type(type), m_groupStart(groupStart)
+    {
+    }
+
+    int NumChars() const { return static_cast<int>(m_front.size() + m_back.size()); }
+    char GetChar(int index) const
+    {
+        const int frontSize = static_cast<int>(m_front.size());
+        return index < frontSize ? m_front[static_cast<size_t>(frontSize - 1 - index)]
+                                 : m_back[static_cast<size_t>(index - frontSize)];
+    }
+    void PushFront(char c) { m_front.push_back(c); }
+    void PushBack(char c) { m_back.push_back(c); }
+
+    Type m_type;
+    // Inserted: where the run's last character went. Deleted: where the run's characters are
+    // now missing. LineEndingChanged: m_x the old style, m_y the new one.
+    int m_x = 0;
+    int m_y = 0;
+    // Undo stops after this record; redo stops before it.
+    bool m_groupStart;
+
+private:
+    // The characters in document order for an insertion and in reverse document order for a
+    // deletion, kept as a front part stored backwards and a back part, so both ends grow in
+    // constant time and a short run costs no allocation.
+    std::string m_front;
+    std::string m_back;
+};

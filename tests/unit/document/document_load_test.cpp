@@ -1,0 +1,104 @@
+#include "support/document_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentLoadTest : public testing::Test, protected DocumentFixture
+{
+};
+
+}  // namespace
+
+TEST_F(DocumentLoadTest, LinesAndLineEndingFollowTheFileAndSaveBackByteForByte)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        int lineEnding;
+        bool savesIdentically;  // a file with mixed endings is saved in one style
+    };
+    const std::string longLine(5000, 'q');
+    const std::string bufferEdge = std::string(65535, 'x') + "\r\nnext";  // CR ends one read
+    const Row rows[] = {
+        {"two lines and a break", "a\nb\n", {"a", "b", ""}, Document::Unix, true},
+        {"dos without final break", "a\r\nb", {"a", "b"}, Document::Dos, true},
+        {"mixed: last ending wins", "a\r\nb\nc", {"a", "b", "c"}, Document::Unix, false},
+        {"no line feed at all", "just text", {"just text"}, Document::Dos, true},
+        {"empty file", "", {""}, Document::Dos, true},
+        {"lone carriage return stays", "a\rb\n", {"a\rb", ""}, Document::Unix, true},
+        {"NUL bytes", std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string("\0", 1)},
+         Document::Unix, true},
+        {"long line kept whole", longLine + "\nz", {longLine, "z"}, Document::Unix, true},
+        {"CR LF split by a refill", bufferEdge, {std::string(65535, 'x'), "next"}, Document::Dos,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Document document;
+        ASSERT_TRUE(LoadText(document, row.bytes));
+        EXPECT_EQ(Lines(document), row.lines);
+        EXPECT_EQ(document.m_lineEnding, row.lineEnding);
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(document.m_fileSize, static_cast<long long>(row.bytes.size()));
+
+        const std::string copy = Folder() + "/copy";
+        ASSERT_TRUE(document.WriteFile(copy.c_str()));
+        if (row.savesIdentically) {
+            EXPECT_EQ(ReadBytes(copy), row.bytes);
+        }
+    }
+}
+
+TEST_F(DocumentLoadTest, EmptyFileFinishesOnTheFirstSlice)
+{
+    Document document;
+    ASSERT_TRUE(document.StartLoad(WriteBytes("empty", "").c_str()));
+    EXPECT_EQ(document.ContinueLoad(), 100);
+    EXPECT_EQ(document.GetNumLines(), 1);
+}
+
+TEST_F(DocumentLoadTest, BigFileLoadsInSlicesAndRoundTrips)
+{
+    // Several megabytes in one line, then many short lines: at least one slice ends early.
+    std::string bytes(5 * 1024 * 1024, 'm');
+    for (int i = 0; i < 200000; ++i) {
+        bytes += "\nline " + std::to_string(i);
+    }
+    const std::string path = WriteBytes("big", bytes);
+    Document document;
+    ASSERT_TRUE(document.StartLoad(path.c_str()));
+    int percent;
+    int previous = 0;
+    while ((percent = document.ContinueLoad()) < 100) {
+        ASSERT_GE(percent, previous);
+        ASSERT_LE(percent, 99);
+        previous = percent;
+    }
+    EXPECT_EQ(document.GetNumLines(), 200001);
+    EXPECT_EQ(document.GetLine(0).size(), 5u * 1024 * 1024);
+    EXPECT_EQ(document.GetLine(200000), "line 199999");
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST_F(DocumentLoadTest, WhatCannotBeReadFailsCleanly)
+{
+    for (const std::string& path : {Folder(), Folder() + "/missing.txt"}) {
+        SCOPED_TRACE(path);
+        Document document;
+        EXPECT_FALSE(document.StartLoad(path.c_str()));
+        EXPECT_FALSE(document.IsLoading());
+    }
+}
+
+TEST_F(DocumentLoadTest, PathIsSplitIntoFolderNameAndExtension)
+{
+    Document document;
+    ASSERT_TRUE(LoadText(document, "x", "notes.txt"));
+    EXPECT_EQ(document.m_path.m_fullPath, Folder() + "/notes.txt");
+    EXPECT_EQ(document.m_path.m_filename, "notes.txt");
+    EXPECT_EQ(document.m_path.m_extension, "txt");
+    EXPECT_STREQ(document.GetFilename(), (Folder() + "/notes.txt").c_str());
+}

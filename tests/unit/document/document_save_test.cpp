@@ -1,0 +1,93 @@
+#include "platform/file_update_watcher.h"
+#include "support/document_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+class DocumentSaveTest : public testing::Test, protected DocumentFixture
+{
+};
+
+}  // namespace
+
+TEST_F(DocumentSaveTest, SaveOntoAFullDiskKeepsTheOriginalAndReportsFailure)
+{
+    const std::string original(300000, 'o');
+    const std::string path = WriteBytes("precious.txt", original);
+    EXPECT_EXIT(
+        {
+            Document document;
+            if (!Load(document, path)) {
+                _exit(2);
+            }
+            document.Insert(0, 0, 'x');
+            // The disk fills up after 64 KiB: every later write fails as on a full disk.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{65536, 65536};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const bool saved = document.Save();
+            _exit(saved ? 3 : (document.IsModified() ? 0 : 4));
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(path), original);
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        EXPECT_EQ(entry.path().filename(), "precious.txt") << "a temporary file was left";
+    }
+}
+
+TEST_F(DocumentSaveTest, SaveAsIntoAMissingFolderFailsAndKeepsThePath)
+{
+    Document document;
+    ASSERT_TRUE(LoadText(document, "text", "a.txt"));
+    EXPECT_FALSE(document.SaveAs((Folder() + "/no/such/folder/b.txt").c_str()));
+    EXPECT_EQ(document.m_path.m_filename, "a.txt");
+
+    ASSERT_TRUE(document.SaveAs((Folder() + "/b.txt").c_str()));
+    EXPECT_EQ(document.m_path.m_filename, "b.txt");
+    EXPECT_EQ(ReadBytes(Folder() + "/b.txt"), "text");
+}
+
+TEST_F(DocumentSaveTest, ReadOnlyFileIsNotReplacedUntilMadeWritable)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    Document document;
+    ASSERT_TRUE(LoadText(document, "locked", "locked.txt"));
+    const std::string path = document.m_path.m_fullPath;
+    chmod(path.c_str(), 0444);
+    document.Insert(0, 0, 'x');
+    EXPECT_FALSE(document.Save());
+    EXPECT_TRUE(document.IsReadOnly());
+    EXPECT_EQ(ReadBytes(path), "locked");
+
+    ASSERT_TRUE(document.MakeWritable());
+    EXPECT_TRUE(document.Save());
+    EXPECT_EQ(ReadBytes(path), "xlocked");
+}
+
+TEST_F(DocumentSaveTest, ChangedOnDiskAllowsAnHourOfDaylightSaving)
+{
+    Document document;
+    ASSERT_TRUE(LoadText(document, "watched"));
+    const char* path = document.GetFilename();
+    const unsigned loaded = document.m_modTime;
+    ASSERT_NE(loaded, 0u);
+    const std::pair<long, bool> rows[] = {{0, false}, {-3600, false}, {3600, true}, {-5, true}};
+    for (const auto& [shift, changed] : rows) {
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now());  // any other time first
+        const auto when = std::chrono::system_clock::from_time_t(static_cast<time_t>(loaded) + shift);
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(when));
+        g_fileUpdateWatcher.GetModTimeForce(path);
+        EXPECT_EQ(document.IsChangedOnDisk(), changed) << "shifted by " << shift;
+    }
+}
