@@ -1,0 +1,122 @@
+#include "lib/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+
+static_assert(Regex::kNoMatch == PCRE2_ERROR_NOMATCH);
+
+namespace {
+
+struct CodeFree {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+
+struct MatchDataFree {
+    void operator()(pcre2_match_data* matchData) const { pcre2_match_data_free(matchData); }
+};
+
+int ToOffset(PCRE2_SIZE offset)
+{
+    return offset == PCRE2_UNSET ? -1 : static_cast<int>(offset);
+}
+
+}  // namespace
+
+// The match data is made with the code, with a pair for the whole match and each group of the
+// pattern, so Execute never allocates: searching a large file calls it once a line. It also
+// keeps the interpreter's backtracking frames between calls. Execute is const but writes into
+// it, so one Regex must not be used by two threads at once.
+struct Regex::Compiled {
+    std::unique_ptr<pcre2_code, CodeFree> code;
+    std::unique_ptr<pcre2_match_data, MatchDataFree> matchData;
+    int pairCount = 0;
+};
+
+Regex::Regex() = default;
+
+Regex::~Regex() = default;
+
+bool Regex::Compile(const char* pattern, bool caseless)
+{
+    m_compiled.reset();
+    m_errorText.clear();
+    m_errorOffset = 0;
+
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    std::unique_ptr<pcre2_code, CodeFree> code(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                      caseless ? PCRE2_CASELESS : 0, &errorCode, &errorOffset, nullptr));
+    if (!code) {
+        PCRE2_UCHAR message[256];
+        if (pcre2_get_error_message(errorCode, message, sizeof(message)) < 0) {
+            m_errorText = "Unknown regular expression error";
+        } else {
+            m_errorText = reinterpret_cast<const char*>(message);
+        }
+        m_errorOffset = static_cast<int>(errorOffset);
+        return false;
+    }
+
+    // Without JIT support (or memory for it) pcre2_match runs the interpreter instead.
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+
+    std::unique_ptr<pcre2_match_data, MatchDataFree> matchData(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    if (!matchData) {
+        m_errorText = "Out of memory";
+        return false;
+    }
+
+    m_compiled = std::make_unique<Compiled>();
+    m_compiled->pairCount = static_cast<int>(pcre2_get_ovector_count(matchData.get()));
+    m_compiled->code = std::move(code);
+    m_compiled->matchData = std::move(matchData);
+    return true;
+}
+
+bool Regex::IsCompiled() const
+{
+    return m_compiled != nullptr;
+}
+
+const char* Regex::ErrorText() const
+{
+    return m_errorText.c_str();
+}
+
+int Regex::ErrorOffset() const
+{
+    return m_errorOffset;
+}
+
+int Regex::Execute(const char* text, int length, int start, int* offsets, int offsetCount) const
+{
+    if (!m_compiled) {
+        return PCRE2_ERROR_NULL;
+    }
+
+    // A negative start becomes a huge offset, which pcre2_match rejects as a bad offset.
+    int result = pcre2_match(m_compiled->code.get(), reinterpret_cast<PCRE2_SPTR>(text),
+                             static_cast<PCRE2_SIZE>(length), static_cast<PCRE2_SIZE>(start), 0,
+                             m_compiled->matchData.get(), nullptr);
+    if (result < 0) {
+        return result;
+    }
+
+    // The match data holds every group of the pattern; the caller's array may hold fewer, and
+    // then the result is 0 with the pairs that fit, as a match data of the caller's size gives.
+    const int callerPairs = std::max(offsetCount, 0) / 3;
+    if (result > callerPairs) {
+        result = 0;
+    }
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m_compiled->matchData.get());
+    const int copied = std::min(callerPairs, m_compiled->pairCount);
+    for (int i = 0; i < copied * 2; ++i) {
+        offsets[i] = ToOffset(ovector[i]);
+    }
+    std::fill(offsets + copied * 2, offsets + callerPairs * 2, -1);
+    return result;
+}
