@@ -5,6 +5,7 @@
 #include "lib/string_utils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 

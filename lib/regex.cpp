@@ -17,6 +17,19 @@ struct MatchDataFree {
     void operator()(pcre2_match_data* matchData) const { pcre2_match_data_free(matchData); }
 };
 
+struct MatchContextFree {
+    void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+};
+
+struct JitStackFree {
+    void operator()(pcre2_jit_stack* stack) const { pcre2_jit_stack_free(stack); }
+};
+
+// The compiled matcher's default stack (32 KiB) gives up on a backtracking pattern over a long
+// line where the interpreter would succeed; an engine error stops a search, so allow more.
+constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 4 * 1024 * 1024;
+
 int ToOffset(PCRE2_SIZE offset)
 {
     return offset == PCRE2_UNSET ? -1 : static_cast<int>(offset);
@@ -31,6 +44,8 @@ int ToOffset(PCRE2_SIZE offset)
 struct Regex::Compiled {
     std::unique_ptr<pcre2_code, CodeFree> code;
     std::unique_ptr<pcre2_match_data, MatchDataFree> matchData;
+    std::unique_ptr<pcre2_match_context, MatchContextFree> matchContext;
+    std::unique_ptr<pcre2_jit_stack, JitStackFree> jitStack;
     int pairCount = 0;
 };
 
@@ -48,7 +63,9 @@ bool Regex::Compile(const char* pattern, bool caseless)
     PCRE2_SIZE errorOffset = 0;
     std::unique_ptr<pcre2_code, CodeFree> code(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                      caseless ? PCRE2_CASELESS : 0, &errorCode, &errorOffset, nullptr));
+                      // Text is single bytes: a pattern may not switch UTF-8 on with (*UTF).
+                      (caseless ? PCRE2_CASELESS : 0) | PCRE2_NEVER_UTF, &errorCode,
+                      &errorOffset, nullptr));
     if (!code) {
         PCRE2_UCHAR message[256];
         if (pcre2_get_error_message(errorCode, message, sizeof(message)) < 0) {
@@ -71,6 +88,12 @@ bool Regex::Compile(const char* pattern, bool caseless)
     }
 
     m_compiled = std::make_unique<Compiled>();
+    m_compiled->matchContext.reset(pcre2_match_context_create(nullptr));
+    m_compiled->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+    if (m_compiled->matchContext && m_compiled->jitStack) {
+        pcre2_jit_stack_assign(m_compiled->matchContext.get(), nullptr,
+                               m_compiled->jitStack.get());
+    }
     m_compiled->pairCount = static_cast<int>(pcre2_get_ovector_count(matchData.get()));
     m_compiled->code = std::move(code);
     m_compiled->matchData = std::move(matchData);
@@ -101,7 +124,7 @@ int Regex::Execute(const char* text, int length, int start, int* offsets, int of
     // A negative start becomes a huge offset, which pcre2_match rejects as a bad offset.
     int result = pcre2_match(m_compiled->code.get(), reinterpret_cast<PCRE2_SPTR>(text),
                              static_cast<PCRE2_SIZE>(length), static_cast<PCRE2_SIZE>(start), 0,
-                             m_compiled->matchData.get(), nullptr);
+                             m_compiled->matchData.get(), m_compiled->matchContext.get());
     if (result < 0) {
         return result;
     }

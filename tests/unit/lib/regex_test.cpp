@@ -117,7 +117,7 @@ TEST(Regex, OffsetArraySizeMayChangeBetweenCalls)
 
 TEST(Regex, CompileErrorsGiveTextAndOffset)
 {
-    const char* patterns[] = {"a(b", "a)b", "[a", "*a", "a{2,1}", "(?<n>a)(?<n>b)", "\\"};
+    const char* patterns[] = {"a(b", "a)b", "[a", "*a", "a{2,1}", "(?<n>a)(?<n>b)", "\\", "(*UTF)\xE9"};
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);
         Regex regex;

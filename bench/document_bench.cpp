@@ -1,0 +1,127 @@
+// Times the document model on a real file, one job per run so that the peak memory of the
+// process belongs to that job:
+//   scrivlet_document_bench load FILE
+//   scrivlet_document_bench edit FILE [COUNT]      typing at the end, then undo all, redo all
+//   scrivlet_document_bench find FILE TEXT         plain text, every matching line
+//   scrivlet_document_bench regex FILE PATTERN     regular expression, every matching line
+
+#include "document/document.h"
+#include "lib/regex.h"
+#include "lib/string_utils.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+double Now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool Load(Document& document, const char* path)
+{
+    if (!document.StartLoad(path)) {
+        return false;
+    }
+    int percent;
+    while ((percent = document.ContinueLoad()) >= 0 && percent < 100) {
+    }
+    return percent == 100;
+}
+
+int Fail(const char* what)
+{
+    fprintf(stderr, "document_bench: %s\n", what);
+    return 1;
+}
+
+int CountMatchingLines(Document& document, const char* pattern, bool plainText, const char* path)
+{
+    Regex regex;
+    std::unique_ptr<char[]> escaped(plainText ? EscapeRegex(pattern) : StrDup(pattern));
+    if (!regex.Compile(escaped.get(), false)) {
+        return Fail(regex.ErrorText());
+    }
+    const double start = Now();
+    int offsets[Regex::kOffsetCount];
+    int lines = 0;
+    int foundY = -1;
+    for (int y = 0;
+         document.Find(regex, 0, y, false, false, Regex::kOffsetCount, offsets, &foundY) > 0;
+         y = foundY + 1) {
+        ++lines;
+    }
+    const double seconds = Now() - start;
+    const double megabytes = static_cast<double>(document.m_fileSize) / (1024.0 * 1024.0);
+    printf("find %s in %s: %d lines, %.3f s, %.0f MB/s\n", pattern, path, lines, seconds,
+           megabytes / seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        return Fail("usage: load|edit|find|regex FILE [ARGUMENT]");
+    }
+    const std::string job = argv[1];
+    const char* path = argv[2];
+
+    Document document;
+    const double loadStart = Now();
+    if (!Load(document, path)) {
+        return Fail("cannot load the file");
+    }
+    const double loadSeconds = Now() - loadStart;
+
+    if (job == "load") {
+        printf("load %s: %d lines, %.3f s, peak %.0f MB\n", path, document.GetNumLines(),
+               loadSeconds, PeakMegabytes());
+        return 0;
+    }
+    if (job == "edit") {
+        const int count = argc > 3 ? atoi(argv[3]) : 1000000;
+        const int y = document.GetNumLines() - 1;
+        const int x = static_cast<int>(document.GetLine(y).size());
+        const double before = PeakMegabytes();
+        double start = Now();
+        for (int i = 0; i < count; ++i) {
+            document.Insert(x + i, y, static_cast<char>('a' + i % 26));
+        }
+        const double typed = Now() - start;
+        const double afterTyping = PeakMegabytes();
+        int cursorX, cursorY;
+        start = Now();
+        while (document.Undo(&cursorX, &cursorY)) {
+        }
+        const double undone = Now() - start;
+        start = Now();
+        while (document.Redo(&cursorX, &cursorY)) {
+        }
+        const double redone = Now() - start;
+        printf("edit %s: %d inserts %.1f ns each, undo all %.3f s, redo all %.3f s, "
+               "%d undo records, peak memory +%.1f MB while typing\n",
+               path, count, typed * 1e9 / count, undone, redone, document.m_undoRecords.Size(),
+               afterTyping - before);
+        return 0;
+    }
+    if ((job == "find" || job == "regex") && argc > 3) {
+        return CountMatchingLines(document, argv[3], job == "find", path);
+    }
+    return Fail("unknown job");
+}
