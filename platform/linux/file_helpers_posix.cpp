@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +18,47 @@ bool IsDirectory(const char* path)
 {
     struct stat status;
     return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool IsReadOnly(const char* path)
+{
+    return FileExists(path) && access(path, W_OK) != 0;
+}
+
+bool MakeWritable(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        return false;
+    }
+    return chmod(path, (status.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+long long GetFileSize(const char* path)
+{
+    struct stat status;
+    return stat(path, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
+}
+
+unsigned GetFileModTime(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        return 0;
+    }
+    return static_cast<unsigned>(static_cast<unsigned long long>(status.st_mtime) & 0xffffffffu);
+}
+
+bool RemoveFile(const char* path)
+{
+    return unlink(path) == 0;
+}
+
+bool RenameFile(const char* from, const char* to)
+{
+    // rename() replaces `to` in one step. Deleting `to` first would lose it whenever the rename
+    // then failed.
+    return rename(from, to) == 0;
 }
 
 bool CreateDirectoryRecursive(const char* path)
@@ -78,4 +121,17 @@ void NormalisePath(std::string& path)
         normalised += components[i];
     }
     path = normalised;
+}
+
+void FixPathCase(std::string&)
+{
+}
+
+void ToBackslashes(std::string& text)
+{
+    for (char& c : text) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
 }

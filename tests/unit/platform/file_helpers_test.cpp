@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 TEST(FileHelpers, NormalisePath)
 {
@@ -38,4 +45,94 @@ TEST(FileHelpers, CreateDirectoryRecursiveMakesMissingParentsOnly)
     EXPECT_FALSE(FileExists((deep + "/missing").c_str()));
     EXPECT_TRUE(IsRelativePath("notes.txt"));
     EXPECT_FALSE(IsRelativePath("/etc"));
+}
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(FileHelpers, ReadOnlyFileIsMadeWritableByItsOwner)
+{
+    TemporaryFolder temporary;
+    const std::string path = temporary.Path() + "/locked.txt";
+    const std::string missing = temporary.Path() + "/missing.txt";
+    WriteText(path, "x");
+    chmod(path.c_str(), 0444);
+
+    EXPECT_FALSE(IsReadOnly(missing.c_str()));
+    EXPECT_FALSE(MakeWritable(missing.c_str()));
+    // The permission check does not apply to root.
+    EXPECT_EQ(IsReadOnly(path.c_str()), geteuid() != 0);
+
+    EXPECT_TRUE(MakeWritable(path.c_str()));
+    EXPECT_FALSE(IsReadOnly(path.c_str()));
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST(FileHelpers, SizeAndModificationTime)
+{
+    TemporaryFolder temporary;
+    const std::string path = temporary.Path() + "/data.bin";
+    const std::string missing = temporary.Path() + "/missing.bin";
+    WriteText(path, std::string("ab\0cd", 5));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    EXPECT_EQ(GetFileSize(path.c_str()), 5);
+    EXPECT_EQ(GetFileModTime(path.c_str()), 1700000000u);
+    EXPECT_EQ(GetFileSize(missing.c_str()), 0);
+    EXPECT_EQ(GetFileModTime(missing.c_str()), 0u);
+}
+
+TEST(FileHelpers, RenameReplacesTheTargetAndRemoveDeletes)
+{
+    TemporaryFolder temporary;
+    const std::string from = temporary.Path() + "/from.txt";
+    const std::string to = temporary.Path() + "/to.txt";
+    WriteText(from, "new");
+    WriteText(to, "old");
+
+    EXPECT_TRUE(RenameFile(from.c_str(), to.c_str()));
+    EXPECT_FALSE(FileExists(from.c_str()));
+    EXPECT_EQ(ReadText(to), "new");
+
+    EXPECT_TRUE(RemoveFile(to.c_str()));
+    EXPECT_FALSE(FileExists(to.c_str()));
+    EXPECT_FALSE(RemoveFile(to.c_str()));
+}
+
+TEST(FileHelpers, FailedRenameKeepsTheExistingTarget)
+{
+    TemporaryFolder temporary;
+    const std::string to = temporary.Path() + "/to.txt";
+    WriteText(to, "keep me");
+
+    EXPECT_FALSE(RenameFile((temporary.Path() + "/missing.txt").c_str(), to.c_str()));
+    EXPECT_EQ(ReadText(to), "keep me");
+}
+
+TEST(FileHelpers, SlashConversionAndCaseLeftAlone)
+{
+    std::string text = "/dir//Sub/File.TXT";
+    ToBackslashes(text);
+    EXPECT_EQ(text, "\\dir\\\\Sub\\File.TXT");
+
+    std::string path = "/TMP/Does/Not/Matter";
+    FixPathCase(path);
+    EXPECT_EQ(path, "/TMP/Does/Not/Matter");
 }

@@ -1,0 +1,15 @@
+#include "platform/resource_manager.h"
+
+#include "lib/debug_utils.h"
+#include "platform/file_path.h"
+
+ResourceManager::ResourceManager(const char* dataPath)
+{
+    ReleaseAssert(dataPath != nullptr, "ResourceMananger: dataPath was NULL");
+    if (dataPath == nullptr) {
+        return;
+    }
+    const FilePath path(dataPath);
+    ReleaseAssert(path.Exists(), "ResourceManager: data path '%s' does not exist", dataPath);
+    m_dataPath = path.m_directory;
+}
