@@ -32,6 +32,9 @@ public:
 
     // Tests make the thread poll faster than once a second.
     void SetPollIntervalForTesting(double seconds);
+    // Tests follow the thread: the turns it has begun. Each turn polls, except while the editor
+    // is in the background and was already polled there.
+    int GetTurnCountForTesting() const;
 
 private:
     struct State;
