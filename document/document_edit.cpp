@@ -66,8 +66,11 @@ void Document::Insert(int x, int y, char c)
         return;
     }
 
+    // A run that ends with a line break is closed: what follows its position on the same line
+    // is no longer next to it, and undoing would delete the wrong characters.
     UndoRecord* record = ReusableRecord(UndoRecord::Inserted, y);
-    if (!record || x != record->m_x + 1) {
+    if (!record || x != record->m_x + 1 ||
+        IsLineBreak(record->GetChar(record->NumChars() - 1))) {
         record = NewUndoRecord(UndoRecord::Inserted);
         m_forceNewUndoRecord = false;
     }

@@ -82,6 +82,7 @@ MessageDialogResult MessageDialog(const char* caption, const char* text, Message
     data.buttons = set.buttons;
     int buttonId = -1;
     if (SDL_ShowMessageBox(&data, &buttonId) < 0) {
+        fprintf(stderr, "(the message box could not be shown: %s)\n", SDL_GetError());
         return ResultNotShown;
     }
     switch (buttonId) {

@@ -124,7 +124,11 @@ TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
         box = display.FindWindow("Scrivlet command line help");
         return !box.empty() || !program.IsRunning();
     }));
-    ASSERT_FALSE(box.empty()) << program.StandardError();
+    if (box.empty()) {
+        program.WaitForExit(kPatience);
+        FAIL() << "no message box; exit code " << program.ExitCode() << "\n"
+               << program.StandardError();
+    }
     EXPECT_TRUE(program.IsRunning());  // the box waits for the user
 
     ASSERT_TRUE(display.PressKey(box, "Return"));

@@ -46,10 +46,13 @@ VirtualDisplay::VirtualDisplay()
         const std::string fd = std::to_string(pipeEnds[1]);
         fcntl(pipeEnds[1], F_SETFD, 0);  // the server writes its display number here
         const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
+        // Without -noreset the server starts over whenever its last client leaves (each look at
+        // the window tree), and a client connecting meanwhile is turned away.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -63,7 +66,17 @@ VirtualDisplay::VirtualDisplay()
             m_name = ":" + std::string(number, static_cast<size_t>(count - 1));
         }
     }
-    close(pipeEnds[0]);
+    // The server may write its number again later and dies when nobody can read it, so the
+    // pipe stays open for its whole life.
+    m_numberPipe = pipeEnds[0];
+    // The number comes before the server has finished starting; a client that arrives in
+    // between can be turned away. One that gets an answer means it is ready.
+    for (int attempt = 0; !m_name.empty() && attempt < 200; ++attempt) {
+        if (system(("DISPLAY=" + m_name + " xwininfo -root >/dev/null 2>&1").c_str()) == 0) {
+            break;
+        }
+        usleep(50000);
+    }
     if (m_name.empty() && m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
@@ -76,6 +89,9 @@ VirtualDisplay::~VirtualDisplay()
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+    }
+    if (m_numberPipe >= 0) {
+        close(m_numberPipe);
     }
 }
 

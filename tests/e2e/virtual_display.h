@@ -25,5 +25,6 @@ public:
 
 private:
     int m_pid = -1;
+    int m_numberPipe = -1;
     std::string m_name;
 };

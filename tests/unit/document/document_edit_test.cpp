@@ -202,3 +202,12 @@ TEST_F(DocumentEditTest, WholeDocumentConversionsUndoAsOneStep)
     EXPECT_EQ(Lines(document), (std::vector<std::string>{"\tx\t", "keep  \t", "  ", "ab\tc"}));
     EXPECT_FALSE(document.m_inUndoGroup);
 }
+
+TEST_F(DocumentEditTest, TypingBesideALineBreakJustTypedUndoesCleanly)
+{
+    m_document.Insert(5, 0, '\r');
+    m_document.Insert(6, 0, 'x');  // past the end of the shortened line: a new step
+    EXPECT_EQ(m_document.GetLine(0), "hello x");
+    EXPECT_EQ(UndoStep(), "hello\n world\nsecond line\nthird");
+    EXPECT_EQ(UndoStep(), m_original);
+}

@@ -16,27 +16,29 @@ class DocumentSaveTest : public testing::Test, protected DocumentFixture
 {
 };
 
+// Runs in a child process: the disk "fills up" after 64 KiB, so every later write fails.
+// Exits 0 when the save reported failure and the document still counts as modified.
+[[noreturn]] void SaveWithFullDiskAndExit(const std::string& path)
+{
+    Document document;
+    if (!DocumentFixture::Load(document, path)) {
+        _exit(2);
+    }
+    document.Insert(0, 0, 'x');
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{65536, 65536};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = document.Save();
+    _exit(saved ? 3 : (document.IsModified() ? 0 : 4));
+}
+
 }  // namespace
 
 TEST_F(DocumentSaveTest, SaveOntoAFullDiskKeepsTheOriginalAndReportsFailure)
 {
     const std::string original(300000, 'o');
     const std::string path = WriteBytes("precious.txt", original);
-    EXPECT_EXIT(
-        {
-            Document document;
-            if (!Load(document, path)) {
-                _exit(2);
-            }
-            document.Insert(0, 0, 'x');
-            // The disk fills up after 64 KiB: every later write fails as on a full disk.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{65536, 65536};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            const bool saved = document.Save();
-            _exit(saved ? 3 : (document.IsModified() ? 0 : 4));
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(SaveWithFullDiskAndExit(path), testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadBytes(path), original);
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
         EXPECT_EQ(entry.path().filename(), "precious.txt") << "a temporary file was left";
