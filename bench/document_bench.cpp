@@ -118,6 +118,23 @@ int main(int argc, char** argv)
                "%d undo records, peak memory +%.1f MB while typing\n",
                path, count, typed * 1e9 / count, undone, redone, document.m_undoRecords.Size(),
                afterTyping - before);
+
+        // The same again with every insert a step of its own (as if the cursor had moved in
+        // between), to show what one undo record costs.
+        start = Now();
+        for (int i = 0; i < count; ++i) {
+            document.m_forceNewUndoRecord = true;
+            document.Insert(x + count + i, y, 'z');
+        }
+        const double separate = Now() - start;
+        const double afterSeparate = PeakMegabytes();
+        start = Now();
+        while (document.Undo(&cursorX, &cursorY)) {
+        }
+        printf("edit %s: %d inserts as separate steps %.1f ns each, undo all %.3f s, "
+               "%d undo records, about %.0f bytes each\n",
+               path, count, separate * 1e9 / count, Now() - start, document.m_undoRecords.Size(),
+               (afterSeparate - afterTyping) * 1024 * 1024 / count);
         return 0;
     }
     if ((job == "find" || job == "regex") && argc > 3) {

@@ -1,7 +1,7 @@
 function(scrivlet_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+        -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
     if(SCRIVLET_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

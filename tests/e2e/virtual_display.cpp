@@ -63,7 +63,8 @@ VirtualDisplay::VirtualDisplay()
     if (poll(&request, 1, 20000) > 0) {
         const ssize_t count = read(pipeEnds[0], number, sizeof(number) - 1);
         if (count > 0) {
-            m_name = ":" + std::string(number, static_cast<size_t>(count - 1));
+            m_name.assign(1, ':');
+            m_name.append(number, static_cast<size_t>(count - 1));
         }
     }
     // The server may write its number again later and dies when nobody can read it, so the

@@ -42,11 +42,11 @@ protected:
         ASSERT_EQ(list.Size(), static_cast<int>(expected.size()));
         const int cachedIndex = list.CachedIndex();
         std::vector<int> forwards;
-        for (auto* node = list.GetItem(0); node != nullptr; node = node->m_next) {
+        for (auto* node = list.GetItem(0); node != nullptr; node = list.Next(node)) {
             forwards.push_back(node->m_data);
         }
         std::vector<int> backwards;
-        for (auto* node = list.GetItem(list.Size() - 1); node != nullptr; node = node->m_prev) {
+        for (auto* node = list.GetItem(list.Size() - 1); node != nullptr; node = list.Prev(node)) {
             backwards.push_back(node->m_data);
         }
         std::reverse(backwards.begin(), backwards.end());
