@@ -2,9 +2,13 @@
 
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
+#include "platform/file_update_watcher.h"
+#include "platform/process_folders.h"
+#include "platform/resource_manager.h"
 #include "platform/termination_signal.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -13,8 +17,9 @@ template <typename T>
 class GlobalManager
 {
 public:
-    GlobalManager(T*& global)
-        : m_object(std::make_unique<T>()), m_global(global)
+    template <typename... Arguments>
+    explicit GlobalManager(T*& global, Arguments&&... arguments)
+        : m_object(std::make_unique<T>(std::forward<Arguments>(arguments)...)), m_global(global)
     {
         m_global = m_object.get();
     }
@@ -41,7 +46,8 @@ void AppMain([[maybe_unused]] const char* file)
     GlobalManager<MainLoop> mainLoop(g_mainLoop);
     //  3. settings: defaults, then local_settings.txt
     //  4. widget history: widget_history.txt
-    //  5. resources: the data folder
+    GlobalManager<ResourceManager> resourceManager(g_resourceManager,
+                                                   (GetCurrentFolder() + "/data").c_str());
     //  6. the window, at the geometry kept in the widget history
     //  7. input
     //  8. the interface and document fonts, from the settings
@@ -50,7 +56,7 @@ void AppMain([[maybe_unused]] const char* file)
     // 11. syntax languages from data/syntax
     // 12. bookmarks
     // 13. the debugger and its breakpoints
-    // 14. the file-change watcher's thread
+    g_fileUpdateWatcher.Initialise();
     // 15. recent files
     guiManager->CreateMainLayout();
     // 17. the documents: the previous run's files, then `file`, else one untitled document

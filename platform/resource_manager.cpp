@@ -3,6 +3,8 @@
 #include "lib/debug_utils.h"
 #include "platform/file_path.h"
 
+ResourceManager* g_resourceManager = nullptr;
+
 ResourceManager::ResourceManager(const char* dataPath)
 {
     ReleaseAssert(dataPath != nullptr, "ResourceMananger: dataPath was NULL");

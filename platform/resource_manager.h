@@ -53,3 +53,5 @@ public:
 private:
     std::string m_dataPath;  // the folder that holds the data folder, with a trailing "/"
 };
+
+extern ResourceManager* g_resourceManager;

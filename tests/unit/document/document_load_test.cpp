@@ -81,6 +81,14 @@ TEST_F(DocumentLoadTest, BigFileLoadsInSlicesAndRoundTrips)
     EXPECT_EQ(document.GetLine(200000), "line 199999");
     ASSERT_TRUE(document.Save());
     EXPECT_EQ(ReadBytes(path), bytes);
+
+    // Five megabytes and not one line break, as a minified script: one line, saved unchanged.
+    const std::string oneLine(5 * 1024 * 1024, 'w');
+    Document single;
+    ASSERT_TRUE(LoadText(single, oneLine, "oneline.js"));
+    EXPECT_EQ(single.GetNumLines(), 1);
+    ASSERT_TRUE(single.Save());
+    EXPECT_EQ(ReadBytes(single.GetFilename()), oneLine);
 }
 
 TEST_F(DocumentLoadTest, WhatCannotBeReadFailsCleanly)

@@ -1,5 +1,6 @@
 #include "platform/file_update_watcher.h"
 #include "support/document_fixture.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -57,23 +59,51 @@ TEST_F(DocumentSaveTest, SaveAsIntoAMissingFolderFailsAndKeepsThePath)
     EXPECT_EQ(ReadBytes(Folder() + "/b.txt"), "text");
 }
 
-TEST_F(DocumentSaveTest, ReadOnlyFileIsNotReplacedUntilMadeWritable)
+TEST_F(DocumentSaveTest, ReadOnlyFileAndFolderAreNotReplacedBehindTheUsersBack)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    Document document;
-    ASSERT_TRUE(LoadText(document, "locked", "locked.txt"));
-    const std::string path = document.m_path.m_fullPath;
-    chmod(path.c_str(), 0444);
-    document.Insert(0, 0, 'x');
-    EXPECT_FALSE(document.Save());
-    EXPECT_TRUE(document.IsReadOnly());
-    EXPECT_EQ(ReadBytes(path), "locked");
+    chmod(Folder().c_str(), 0755);
+    const std::string lockedFile = WriteBytes("locked.txt", "locked");
+    chmod(lockedFile.c_str(), 0444);
+    const std::string lockedFolder = Folder() + "/shut";
+    std::filesystem::create_directory(lockedFolder);
+    const std::string fileInLockedFolder = lockedFolder + "/inside.txt";
+    std::ofstream(fileInLockedFolder) << "inside";
+    chmod(fileInLockedFolder.c_str(), 0666);
+    chmod(lockedFolder.c_str(), 0555);
+    GiveToOrdinaryUser(Folder());
+    GiveToOrdinaryUser(lockedFile);
 
-    ASSERT_TRUE(document.MakeWritable());
-    EXPECT_TRUE(document.Save());
-    EXPECT_EQ(ReadBytes(path), "xlocked");
+    const std::string problems = RunAsOrdinaryUser([&] {
+        std::string found;
+        Document document;
+        if (!Load(document, lockedFile)) {
+            return std::string("cannot load the read-only file");
+        }
+        document.Insert(0, 0, 'x');
+        if (document.Save()) {
+            found += "a read-only file was saved; ";
+        }
+        if (!document.IsReadOnly()) {
+            found += "the document does not know it is read-only; ";
+        }
+        if (!document.MakeWritable() || !document.Save()) {
+            found += "made writable, the file still did not save; ";
+        }
+
+        Document inFolder;
+        if (!Load(inFolder, fileInLockedFolder)) {
+            return found + "cannot load the file in the read-only folder";
+        }
+        inFolder.Insert(0, 0, 'x');
+        if (inFolder.Save()) {
+            found += "a file was replaced in a read-only folder; ";
+        }
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadBytes(lockedFile), "xlocked");
+    EXPECT_EQ(ReadBytes(fileInLockedFolder), "inside");
+    chmod(lockedFolder.c_str(), 0755);
 }
 
 TEST_F(DocumentSaveTest, ChangedOnDiskAllowsAnHourOfDaylightSaving)

@@ -1,6 +1,7 @@
 #include "platform/directory_walker.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +137,19 @@ TEST_F(DirectoryWalkerTest, UnreadableStartingFolderIsReportedOnce)
 
 TEST_F(DirectoryWalkerTest, UnreadableSubfolderIsSkippedSilently)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every folder";
-    }
+    chmod(m_top.c_str(), 0755);
     ASSERT_EQ(chmod((m_top + "/two").c_str(), 0), 0);
-    const auto found = Walk(m_top, true);
+    const std::string problems = RunAsOrdinaryUser([&] {
+        const auto found = Walk(m_top, true);
+        std::string wrong;
+        if (found.size() != 5u) {
+            wrong += "walked " + std::to_string(found.size()) + " files, not 5; ";
+        }
+        if (!TakeAnsweredMessageDialogs().empty()) {
+            wrong += "a report was shown; ";
+        }
+        return wrong;
+    });
     chmod((m_top + "/two").c_str(), 0755);
-
-    EXPECT_EQ(found.size(), 5u);
-    EXPECT_TRUE(TakeAnsweredMessageDialogs().empty());
+    EXPECT_EQ(problems, "");
 }

@@ -1,4 +1,5 @@
 #include "platform/safe_file_writer.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -170,25 +171,32 @@ TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
 
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
     // A read-only file in a writable folder, and a writable file in a read-only folder.
+    chmod(m_temporary.Path().c_str(), 0755);
     const std::string readOnlyFile = PathOf("locked.txt");
     const std::string lockedFolder = PathOf("locked");
     const std::string fileInLockedFolder = lockedFolder + "/notes.txt";
     WriteText(readOnlyFile, "keep", 0444);
     std::filesystem::create_directory(lockedFolder);
-    WriteText(fileInLockedFolder, "keep", 0644);
+    WriteText(fileInLockedFolder, "keep", 0666);
     chmod(lockedFolder.c_str(), 0555);
+    GiveToOrdinaryUser(m_temporary.Path());
 
-    for (const std::string& path : {readOnlyFile, fileInLockedFolder}) {
-        SafeFileWriter writer(path.c_str());
-        EXPECT_FALSE(writer.IsOpen()) << path;
-        EXPECT_EQ(writer.ErrorText(), "Permission denied") << path;
-        EXPECT_FALSE(writer.Commit()) << path;
-        EXPECT_EQ(ReadText(path), "keep") << path;
-    }
+    const std::string problems = RunAsOrdinaryUser([&] {
+        std::string found;
+        for (const std::string& path : {readOnlyFile, fileInLockedFolder}) {
+            SafeFileWriter writer(path.c_str());
+            if (writer.IsOpen() || writer.Commit()) {
+                found += "opened " + path + "; ";
+            } else if (writer.ErrorText() != "Permission denied") {
+                found += path + ": " + writer.ErrorText() + "; ";
+            }
+        }
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadText(readOnlyFile), "keep");
+    EXPECT_EQ(ReadText(fileInLockedFolder), "keep");
     EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
     chmod(lockedFolder.c_str(), 0755);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Permissions do not bind the superuser, and tests often run as root. These run a check as an
+// ordinary user: in a child process that gives up root for "nobody" when needed, in this one
+// otherwise. The check answers an empty text when all is well, else what went wrong.
+std::string RunAsOrdinaryUser(const std::function<std::string()>& check);
+
+// Makes a file or folder the ordinary user's, so that the check may own it (no-op unless root).
+void GiveToOrdinaryUser(const std::string& path);
