@@ -1,6 +1,9 @@
 #include "app/app_main.h"
 
 #include "app/main_loop.h"
+#include "app/system_info.h"
+#include "config/prefs_manager.h"
+#include "config/widget_history.h"
 #include "gui/gui_manager.h"
 #include "platform/file_update_watcher.h"
 #include "platform/process_folders.h"
@@ -44,8 +47,11 @@ void AppMain([[maybe_unused]] const char* file)
     // whose manager is not part of the editor yet keep their place in the sequence.
     //  1. key bindings: data/config_keys.txt and the user's key file
     GlobalManager<MainLoop> mainLoop(g_mainLoop);
-    //  3. settings: defaults, then local_settings.txt
-    //  4. widget history: widget_history.txt
+    GlobalManager<PrefsManager> prefsManager(g_prefsManager);
+    prefsManager->AddDefaults();
+    prefsManager->Load(HomeFilePath("local_settings.txt").c_str());
+    GlobalManager<WidgetHistory> widgetHistory(g_widgetHistory,
+                                               HomeFilePath("widget_history.txt").c_str());
     GlobalManager<ResourceManager> resourceManager(g_resourceManager,
                                                    (GetCurrentFolder() + "/data").c_str());
     //  6. the window, at the geometry kept in the widget history
@@ -64,6 +70,8 @@ void AppMain([[maybe_unused]] const char* file)
 
     mainLoop->Run();
 
-    // Shut-down saves, in this order: window maximised state, settings, widget history,
-    // bookmarks, breakpoints, recent files.
+    // Shut-down saves, in this order: the window's maximised state (with the window), the
+    // settings, the widget history, then bookmarks, breakpoints and recent files.
+    prefsManager->Save();
+    widgetHistory->Save();
 }

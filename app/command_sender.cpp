@@ -10,6 +10,15 @@ void CommandSender::RegisterReceiver(CommandReceiver* receiver)
     m_receivers.PutData(receiver);
 }
 
+void CommandSender::UnregisterReceiver(CommandReceiver* receiver)
+{
+    for (int i = m_receivers.Size() - 1; i >= 0; --i) {
+        if (m_receivers.GetData(i) == receiver) {
+            m_receivers.RemoveData(i);
+        }
+    }
+}
+
 void CommandSender::SetWidgetDirectory(WidgetDirectory* directory)
 {
     m_widgets = directory;

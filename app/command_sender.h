@@ -34,6 +34,8 @@ public:
 
     // Nothing is checked: a second receiver with a name already taken is never found.
     void RegisterReceiver(CommandReceiver* receiver);
+    // Receivers live until the process ends; one that goes earlier (in tests) takes itself off.
+    void UnregisterReceiver(CommandReceiver* receiver);
     void SetWidgetDirectory(WidgetDirectory* directory);
 
     char* SendCommand(const char* sender, const char* objectName, const char* command,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -102,6 +103,13 @@ TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
         program.Signal(SIGTERM);
         ASSERT_TRUE(program.WaitForExit(kPatience));
         EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+
+        // The settings and the widget history are written at the end, defaults included.
+        std::ifstream settings(appData.Path() + "/Scrivlet/local_settings.txt");
+        const std::string text((std::istreambuf_iterator<char>(settings)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("TabSize = 4\n"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::exists(appData.Path() + "/Scrivlet/widget_history.txt"));
     }
 }
 

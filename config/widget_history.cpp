@@ -1,0 +1,184 @@
+#include "config/widget_history.h"
+
+#include "app/command_sender.h"
+#include "config/state_file_lines.h"
+#include "lib/string_utils.h"
+#include "platform/safe_file_writer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+WidgetHistory* g_widgetHistory = nullptr;
+
+namespace {
+
+// The key of an entry line: its first run of letters and digits, and where that run ends.
+std::string KeyOfLine(const std::string& line, size_t* end)
+{
+    size_t start = 0;
+    while (start < line.size() && !IsLetterOrDigit(line[start])) {
+        ++start;
+    }
+    *end = start;
+    while (*end < line.size() && IsLetterOrDigit(line[*end])) {
+        ++*end;
+    }
+    return line.substr(start, *end - start);
+}
+
+std::string WrittenForm(const std::string& key, const HistoryValue& value)
+{
+    char number[64];
+    switch (value.m_type) {
+    case HistoryValue::Int:
+        snprintf(number, sizeof(number), "%d", value.m_int);
+        return key + " = " + number;
+    case HistoryValue::Float:
+        snprintf(number, sizeof(number), "%.2f", static_cast<double>(value.m_float));
+        return key + " = " + number;
+    case HistoryValue::String:
+        break;
+    }
+    return key + " = " + value.m_text;
+}
+
+}  // namespace
+
+WidgetHistory::WidgetHistory(const char* path)
+    : CommandReceiver("WidgetHistory"), m_filename(path)
+{
+    g_commandSender.RegisterReceiver(this);
+    if (!ReadStateFileLines(m_filename, &m_lines)) {
+        return;
+    }
+    for (const std::string& line : m_lines) {
+        if (IsCommentOrBlankLine(line)) {
+            continue;
+        }
+        size_t keyEnd;
+        const std::string key = KeyOfLine(line, &keyEnd);
+        // The character after the key separates it; then white space and "=" may follow.
+        size_t at = keyEnd < line.size() ? keyEnd + 1 : keyEnd;
+        while (at < line.size() && (isspace(static_cast<unsigned char>(line[at])) || line[at] == '=')) {
+            ++at;
+        }
+        // Look-ups find a key's first line, so later lines for it add nothing but would be
+        // written out again at every save.
+        if (m_values.GetIndex(key.c_str()) < 0) {
+            m_values.PutData(key.c_str(), new HistoryValue(ParseValue(line.substr(at))));
+        }
+    }
+}
+
+WidgetHistory::~WidgetHistory()
+{
+    g_commandSender.UnregisterReceiver(this);
+    m_values.EmptyAndDelete();
+}
+
+HistoryValue WidgetHistory::ParseValue(const std::string& text)
+{
+    HistoryValue value;
+    value.m_type = HistoryValue::String;
+    value.m_text = text;
+    if (text.empty() || !(text[0] == '-' || isdigit(static_cast<unsigned char>(text[0])))) {
+        return value;
+    }
+    int dots = 0;
+    for (char c : text) {
+        if (c == '.') {
+            ++dots;
+        } else if (c != '-' && !isdigit(static_cast<unsigned char>(c))) {
+            return value;
+        }
+    }
+    if (dots == 0) {
+        value.m_type = HistoryValue::Int;
+        value.m_int = ParseDecimal(text.c_str());
+    } else if (dots == 1) {
+        value.m_type = HistoryValue::Float;
+        value.m_float = strtof(text.c_str(), nullptr);
+    }
+    return value;
+}
+
+int WidgetHistory::GetInt(const char* key, int defaultValue)
+{
+    const HistoryValue* value = m_values.GetData(key, nullptr);
+    return value && value->m_type == HistoryValue::Int ? value->m_int : defaultValue;
+}
+
+const char* WidgetHistory::GetString(const char* key, const char* defaultValue)
+{
+    const HistoryValue* value = m_values.GetData(key, nullptr);
+    return value && value->m_type == HistoryValue::String ? value->m_text.c_str() : defaultValue;
+}
+
+void WidgetHistory::SetInt(const char* key, int value)
+{
+    HistoryValue* existing = m_values.GetData(key, nullptr);
+    if (existing) {
+        existing->m_int = value;
+        return;
+    }
+    auto added = std::make_unique<HistoryValue>();
+    added->m_int = value;
+    m_values.PutData(key, added.release());
+}
+
+void WidgetHistory::SetString(const char* key, const char* text)
+{
+    HistoryValue* existing = m_values.GetData(key, nullptr);
+    if (existing) {
+        existing->m_text = text;
+        return;
+    }
+    auto added = std::make_unique<HistoryValue>();
+    added->m_type = HistoryValue::String;
+    added->m_text = text;
+    m_values.PutData(key, added.release());
+}
+
+void WidgetHistory::Save()
+{
+    for (int slot = 0; slot < m_values.Size(); ++slot) {
+        if (m_values.ValidIndex(slot)) {
+            m_values.GetData(slot)->m_written = false;
+        }
+    }
+    SafeFileWriter writer(m_filename.c_str());
+    if (!writer.IsOpen()) {
+        return;
+    }
+    auto writeLine = [&writer](const std::string& text) {
+        writer.Write(text.data(), text.size());
+        writer.Write("\n", 1);
+    };
+
+    for (const std::string& line : m_lines) {
+        size_t keyEnd = 0;
+        const std::string key = IsCommentOrBlankLine(line) ? std::string() : KeyOfLine(line, &keyEnd);
+        HistoryValue* value = key.empty() ? nullptr : m_values.GetData(key.c_str(), nullptr);
+        if (!value || keyEnd == line.size()) {
+            writeLine(line);
+        } else if (!value->m_written) {
+            writeLine(WrittenForm(key, *value));
+            value->m_written = true;
+        }
+    }
+    for (int slot = 0; slot < m_values.Size(); ++slot) {
+        if (m_values.ValidIndex(slot) && !m_values.GetData(slot)->m_written) {
+            writeLine(WrittenForm(m_values.GetName(slot), *m_values.GetData(slot)));
+        }
+    }
+    writer.Commit();
+}
+
+char* WidgetHistory::HandleCommand(const char*, const char* command, const char* arguments)
+{
+    if (StringEqualsNoCase(command, "GetInt") && arguments) {
+        return NewIntString(GetInt(arguments, 0));
+    }
+    return g_nothing;
+}

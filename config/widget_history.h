@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/command_receiver.h"
+#include "lib/hash_table.h"
+
+#include <string>
+#include <vector>
+
+// One remembered value: its kind is read from its text when loaded.
+struct HistoryValue {
+    enum Type { String = 0, Float = 1, Int = 2 };
+
+    Type m_type = Int;
+    std::string m_text;
+    int m_int = 0;
+    float m_float = 0.0f;
+    bool m_written = false;
+};
+
+// What widgets want to find again next run ("WidgetHistory"): window geometry, hidden states,
+// sizes, edit-box texts. Kept in the home folder, written back in the file's own line order.
+class WidgetHistory : public CommandReceiver
+{
+public:
+    explicit WidgetHistory(const char* path);
+    ~WidgetHistory();
+
+    int GetInt(const char* key, int defaultValue);
+    const char* GetString(const char* key, const char* defaultValue);
+    // An existing key keeps its kind; a new one is an int (a string for SetString).
+    void SetInt(const char* key, int value);
+    void SetString(const char* key, const char* text);
+
+    // Replaces the file whole or not at all.
+    void Save();
+
+    char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+
+    // The kind and value a text stands for: a number when it starts with "-" or a digit and has
+    // only digits, "-" and at most one "."; otherwise a string.
+    static HistoryValue ParseValue(const std::string& text);
+
+private:
+    HashTable<HistoryValue*> m_values;  // owned
+    std::string m_filename;
+    std::vector<std::string> m_lines;
+};
+
+extern WidgetHistory* g_widgetHistory;

@@ -1,0 +1,165 @@
+#include "config/prefs_manager.h"
+#include "app/command_sender.h"
+#include "editor/highlighter_language.h"
+#include "lib/debug_utils.h"
+#include "platform/message_dialog.h"
+#include "support/document_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrefsManagerTest : public testing::Test, protected DocumentFixture
+{
+protected:
+    PrefsManagerTest()
+    {
+        ClearMessageDialogAnswers();
+        m_prefs.AddDefaults();
+    }
+    ~PrefsManagerTest() override { ClearMessageDialogAnswers(); }
+
+    // Loads the text as the settings file; the texts of the warnings it raised.
+    std::vector<std::string> LoadText(const std::string& text)
+    {
+        for (int i = 0; i < 10; ++i) {
+            QueueMessageDialogAnswer(ResultOk);
+        }
+        m_path = WriteBytes("local_settings.txt", text);
+        m_prefs.Load(m_path.c_str());
+        std::vector<std::string> warnings;
+        for (const auto& dialog : TakeAnsweredMessageDialogs()) {
+            EXPECT_EQ(dialog.caption, "Warning");
+            warnings.push_back(dialog.text);
+        }
+        ClearMessageDialogAnswers();
+        return warnings;
+    }
+
+    PrefsManager m_prefs;
+    std::string m_path;
+};
+
+}  // namespace
+
+TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
+{
+    HighlighterLanguage cpp;
+    cpp.m_name = "cpp";
+    struct Row {
+        const char* line;
+        const char* setting;
+        int expected;
+        const char* warning;  // empty: none
+    };
+    const Row rows[] = {
+        {"TabSize = 40", "TabSize", 16, ""},
+        {"TabSize = 0", "TabSize", 1, ""},
+        {"  TabSize   =   7", "TabSize", 7, ""},
+        {"TabSize.cpp = 40", "TabSize", 16, "Local settings file contained out of range value:TabSize.cpp = 40\n"},
+        {"TabSize=4", "TabSize", 4, "Local settings file contained bad line:\nTabSize=4"},
+        {"TabSize =", "TabSize", 4, "Local settings file contained bad line:\nTabSize ="},
+        {"Nonsense = 3", "TabSize", 4, "Local settings file contains an unrecognized setting:Nonsense = 3\n"},
+        {"Nonsense.cpp = 3", "TabSize", 4, "Local settings file contains an unrecognized setting:Nonsense.cpp = 3\n"},
+        {"# TabSize = 9", "TabSize", 4, ""},
+        {"-- = # TabSize = 9", "TabSize", 4, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        PrefsManager prefs;
+        prefs.AddDefaults();
+        for (int i = 0; i < 3; ++i) {
+            QueueMessageDialogAnswer(ResultOk);
+        }
+        prefs.Load(WriteBytes("one.txt", row.line).c_str());
+        const auto shown = TakeAnsweredMessageDialogs();
+        ClearMessageDialogAnswers();
+        EXPECT_EQ(prefs.GetInt(row.setting, &cpp), row.expected);
+        if (*row.warning) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, row.warning);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
+TEST_F(PrefsManagerTest, LanguageValuesBeatThePlainSettingAndTheUsersLineBeatsTheSyntaxFile)
+{
+    HighlighterLanguage cpp;
+    cpp.m_name = "cpp";
+    cpp.m_settings.PutData("TabSize.cpp", new IntSetting(8, 1, 16));
+    HighlighterLanguage python;
+    python.m_name = "python";
+
+    EXPECT_EQ(m_prefs.GetInt("TabSize", &cpp), 8);
+    EXPECT_EQ(m_prefs.GetInt("TabSize", &python), 4);
+    EXPECT_EQ(m_prefs.GetInt("TabSize"), 4);
+
+    EXPECT_TRUE(LoadText("TabSize.cpp = 2\nTabSize = 3").empty());
+    EXPECT_EQ(m_prefs.GetInt("TabSize", &cpp), 2);
+    EXPECT_EQ(m_prefs.GetInt("TabSize", &python), 3);
+}
+
+TEST_F(PrefsManagerTest, StringsFloatsAndNull)
+{
+    EXPECT_STREQ(m_prefs.GetString("MainFontName"), "DejaVu Sans Mono");
+    EXPECT_EQ(m_prefs.GetString("GuiFrameColour"), nullptr);
+    EXPECT_TRUE(LoadText("PropFontName = null\nScrollRate = 2.5\nGuiFrameColour = 10,20,30 ").empty());
+    EXPECT_EQ(m_prefs.GetString("PropFontName"), nullptr);
+    EXPECT_FLOAT_EQ(m_prefs.GetFloat("ScrollRate"), 2.5f);
+    EXPECT_STREQ(m_prefs.GetString("GuiFrameColour"), "10,20,30 ");  // trailing space is kept
+
+    m_prefs.Save();
+    const std::string saved = ReadBytes(m_path);
+    EXPECT_NE(saved.find("PropFontName = null\n"), std::string::npos);
+    EXPECT_NE(saved.find("ScrollRate = 2.50\n"), std::string::npos);
+}
+
+TEST_F(PrefsManagerTest, SaveKeepsCommentsAndOrderRewritesValuesAndAppendsTheRest)
+{
+    LoadText("# my settings\nTabSize = 8\n\nTabSize.cpp = 2\nGone = 1\nTabSize = 5\nMainFontSize = 12");
+    m_prefs.SetInt("TabSize", 6);
+    m_prefs.Save();
+
+    std::vector<std::string> lines;
+    std::string saved = ReadBytes(m_path);
+    for (size_t start = 0, end; (end = saved.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(saved.substr(start, end - start));
+    }
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "# my settings");
+    EXPECT_EQ(lines[1], "TabSize = 6");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "TabSize.cpp = 2");
+    EXPECT_EQ(lines[4], "MainFontSize = 12");
+    // Every other known setting follows, once each; the unknown line and the repeat are gone.
+    EXPECT_EQ(saved.find("Gone"), std::string::npos);
+    EXPECT_EQ(saved.find("TabSize = 5"), std::string::npos);
+    EXPECT_NE(saved.find("\nPropFontName = DejaVu Sans\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nGuiFocusBoxColour = null\n"), std::string::npos);
+    EXPECT_EQ(lines.size(), 5u + 22u);
+
+    // What was saved loads back to the same values.
+    PrefsManager again;
+    again.AddDefaults();
+    again.Load(m_path.c_str());
+    EXPECT_EQ(again.GetInt("TabSize"), 6);
+    EXPECT_EQ(again.GetInt("MainFontSize"), 12);
+}
+
+TEST_F(PrefsManagerTest, AnswersGetIntByCommandAndNothingElse)
+{
+    CommandSender router;
+    router.RegisterReceiver(&m_prefs);
+    struct Tree : WidgetDirectory, CommandRecorder {
+        CommandReceiver* FindWidget(const char*) override { return nullptr; }
+        CommandRecorder* FindCommandHistory() override { return this; }
+        void RecordCommand(const char*, const char*, const char*, const char*) override {}
+    } tree;
+    router.SetWidgetDirectory(&tree);
+
+    OwnedCommandResult tabSize(router.SendCommand("Test", "localsettings", "getint", "TabSize"));
+    EXPECT_STREQ(tabSize.get(), "4");
+    EXPECT_EQ(router.SendCommand("Test", "LocalSettings", "Anything", nullptr), g_nothing);
+}

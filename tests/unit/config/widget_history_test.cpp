@@ -1,0 +1,72 @@
+#include "config/widget_history.h"
+#include "support/document_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class WidgetHistoryTest : public testing::Test, protected DocumentFixture
+{
+};
+
+}  // namespace
+
+TEST_F(WidgetHistoryTest, ValueKindsAreReadFromTheirText)
+{
+    struct Row {
+        const char* text;
+        HistoryValue::Type type;
+        int intValue;
+        float floatValue;
+    };
+    const Row rows[] = {
+        {"12", HistoryValue::Int, 12, 0},        {"-5", HistoryValue::Int, -5, 0},
+        {"0.50", HistoryValue::Float, 0, 0.5f},  {"1.2.3", HistoryValue::String, 0, 0},
+        {"12px", HistoryValue::String, 0, 0},    {"abc", HistoryValue::String, 0, 0},
+        {"", HistoryValue::String, 0, 0},        {"/home/me", HistoryValue::String, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const HistoryValue value = WidgetHistory::ParseValue(row.text);
+        EXPECT_EQ(value.m_type, row.type);
+        if (row.type == HistoryValue::Int) {
+            EXPECT_EQ(value.m_int, row.intValue);
+        } else if (row.type == HistoryValue::Float) {
+            EXPECT_FLOAT_EQ(value.m_float, row.floatValue);
+        }
+    }
+}
+
+TEST_F(WidgetHistoryTest, LoadsAnswersAndSavesInTheFilesOwnOrder)
+{
+    const std::string path = WriteBytes("widget_history.txt",
+                                        "# geometry\nMainWindowWidth = 1024\nFindEditBox0 = needle\n"
+                                        "MainWindowWidth = 5\n\nScale = 0.75\nMainWindowTop = -3");
+    {
+        WidgetHistory history(path.c_str());
+        EXPECT_EQ(history.GetInt("MainWindowWidth", 800), 1024);
+        EXPECT_EQ(history.GetInt("mainwindowtop", 0), -3);  // the last line needs no break
+        EXPECT_EQ(history.GetInt("FindEditBox0", 7), 7);    // a string answers the default
+        EXPECT_STREQ(history.GetString("FindEditBox0", ""), "needle");
+        EXPECT_EQ(history.GetInt("Missing", 42), 42);
+
+        history.SetInt("MainWindowWidth", 640);
+        history.SetInt("OutputWindowHidden", 1);
+        history.SetString("FindEditBox0", "haystack");
+        history.Save();
+    }
+    EXPECT_EQ(ReadBytes(path),
+              "# geometry\nMainWindowWidth = 640\nFindEditBox0 = haystack\n\nScale = 0.75\n"
+              "MainWindowTop = -3\nOutputWindowHidden = 1\n");
+
+    // Saved twice, the file stays as it is.
+    WidgetHistory(path.c_str()).Save();
+    EXPECT_EQ(ReadBytes(path),
+              "# geometry\nMainWindowWidth = 640\nFindEditBox0 = haystack\n\nScale = 0.75\n"
+              "MainWindowTop = -3\nOutputWindowHidden = 1\n");
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        EXPECT_EQ(entry.path().filename(), "widget_history.txt");
+    }
+}
