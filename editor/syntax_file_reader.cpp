@@ -82,15 +82,19 @@ void AddFilenamePattern(HighlighterLanguage& language, const char* glob)
     language.m_filenamePatterns.push_back(std::move(pattern));
 }
 
-// Every line up to "EndMarker" gives its first token as a keyword.
+// Every line up to "EndMarker" gives its first token as a keyword. Blank and comment lines
+// are passed over, as everywhere else in the file, so a list can be laid out in groups.
 void ReadKeywords(HighlighterLanguage& language, TextFileReader& reader, const char* path)
 {
     while (reader.ReadLine()) {
         const char* token = reader.GetNextToken();
-        if (token && StringEqualsNoCase(token, "EndMarker")) {
+        if (!token) {
+            continue;
+        }
+        if (StringEqualsNoCase(token, "EndMarker")) {
             return;
         }
-        std::string word = token ? Unquoted(token) : std::string();
+        std::string word = Unquoted(token);
         if (word.empty()) {
             ReportError(reader, path);
             continue;

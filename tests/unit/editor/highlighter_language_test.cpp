@@ -343,7 +343,7 @@ TEST_F(HighlighterLanguageTest, FaultyLineIsReportedWithItsNumberAndSkipped)
         {"BlockCommentEnd \"\"\n", 1},
         {"MultilineString \\\\\n", 1},
         {"TabSize\n", 1},
-        {"keywords\nif\n\nEndMarker\n", 3},
+        {"keywords\nif\n\n# a group of keywords\n\"\"\nEndMarker\n", 5},
         {"keywords\n\"\"\nEndMarker\n", 2},
     };
     for (const Case& c : cases) {
