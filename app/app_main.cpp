@@ -4,6 +4,7 @@
 #include "app/system_info.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
+#include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
 #include "platform/file_update_watcher.h"
 #include "platform/process_folders.h"
@@ -59,7 +60,7 @@ void AppMain([[maybe_unused]] const char* file)
     //  8. the interface and document fonts, from the settings
     //  9. the profiler's first report, one second from now
     GlobalManager<GuiManager> guiManager(g_guiManager);
-    // 11. syntax languages from data/syntax
+    LoadLanguages(*g_prefsManager);
     // 12. bookmarks
     // 13. the debugger and its breakpoints
     g_fileUpdateWatcher.Initialise();
