@@ -5,7 +5,6 @@
 #include "editor/highlighter_language.h"
 #include "lib/debug_utils.h"
 #include "lib/string_utils.h"
-#include "platform/safe_file_writer.h"
 
 #include <cctype>
 #include <cstring>
@@ -196,20 +195,12 @@ void PrefsManager::Load(const char* path)
 
 void PrefsManager::Save()
 {
-    for (int slot = 0; slot < m_settings.Size(); ++slot) {
-        if (m_settings.ValidIndex(slot)) {
-            m_settings.GetData(slot)->m_written = false;
-        }
-    }
-    SafeFileWriter writer(m_filename.c_str());
+    ClearWrittenMarks(m_settings);
+    StateFileWriter writer(m_filename);
     if (!writer.IsOpen()) {
         return;
     }
-
-    auto writeLine = [&writer](const std::string& text) {
-        writer.Write(text.data(), text.size());
-        writer.Write("\n", 1);
-    };
+    auto writeLine = [&writer](const std::string& text) { writer.WriteLine(text); };
     auto writeSetting = [&writeLine](const char* name, Setting* setting) {
         if (!setting->m_known && !strchr(name, '.')) {
             return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lib/hash_table.h"
+#include "platform/safe_file_writer.h"
+
 #include <string>
 #include <vector>
 
@@ -14,3 +17,35 @@ bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines
 bool IsCommentOrBlankLine(const std::string& line);
 
 bool IsLetterOrDigit(char c);
+
+// Writes a state file line by line, ending every line with a line break; it replaces the file
+// whole or not at all.
+class StateFileWriter
+{
+public:
+    explicit StateFileWriter(const std::string& path)
+        : m_writer(path.c_str())
+    {
+    }
+    bool IsOpen() const { return m_writer.IsOpen(); }
+    void WriteLine(const std::string& line)
+    {
+        m_writer.Write(line.data(), line.size());
+        m_writer.Write("\n", 1);
+    }
+    bool Commit() { return m_writer.Commit(); }
+
+private:
+    SafeFileWriter m_writer;
+};
+
+// Marks every entry of a table as not yet written, before a save walks the file's lines.
+template <class T>
+void ClearWrittenMarks(HashTable<T*>& table)
+{
+    for (int slot = 0; slot < table.Size(); ++slot) {
+        if (table.ValidIndex(slot)) {
+            table.GetData(slot)->m_written = false;
+        }
+    }
+}

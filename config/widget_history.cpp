@@ -3,7 +3,6 @@
 #include "app/command_sender.h"
 #include "config/state_file_lines.h"
 #include "lib/string_utils.h"
-#include "platform/safe_file_writer.h"
 
 #include <cctype>
 #include <cstdio>
@@ -142,19 +141,12 @@ void WidgetHistory::SetString(const char* key, const char* text)
 
 void WidgetHistory::Save()
 {
-    for (int slot = 0; slot < m_values.Size(); ++slot) {
-        if (m_values.ValidIndex(slot)) {
-            m_values.GetData(slot)->m_written = false;
-        }
-    }
-    SafeFileWriter writer(m_filename.c_str());
+    ClearWrittenMarks(m_values);
+    StateFileWriter writer(m_filename);
     if (!writer.IsOpen()) {
         return;
     }
-    auto writeLine = [&writer](const std::string& text) {
-        writer.Write(text.data(), text.size());
-        writer.Write("\n", 1);
-    };
+    auto writeLine = [&writer](const std::string& text) { writer.WriteLine(text); };
 
     for (const std::string& line : m_lines) {
         size_t keyEnd = 0;
