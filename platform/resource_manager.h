@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/texture.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -50,8 +52,13 @@ public:
 
     std::string GetResourcePath(const char* name) const { return m_dataPath + name; }
 
+    // The texture of the bitmap file `name` ("data/icons/bookmark.bmp"), built on its first
+    // request and kept for the rest of the run.
+    Texture* GetTexture(const char* name);
+
 private:
     std::string m_dataPath;  // the folder that holds the data folder, with a trailing "/"
+    ResourceCache<Texture> m_textures;
 };
 
 extern ResourceManager* g_resourceManager;

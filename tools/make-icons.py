@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Draws the editor's 16 x 16 icons into data/icons as 24-bit bottom-up bitmap files.
+
+Magenta (255, 0, 255) is the transparent colour. Run from the repository root:
+    python3 tools/make-icons.py
+"""
+
+import math
+import struct
+from pathlib import Path
+
+SIZE = 16
+MAGENTA = (255, 0, 255)
+
+
+def write_bitmap(path, pixels):
+    """pixels: SIZE rows of SIZE (r, g, b) tuples, top row first."""
+    row_bytes = SIZE * 3
+    padding = (-row_bytes) % 4
+    data = bytearray()
+    for row in reversed(pixels):
+        for r, g, b in row:
+            data += bytes((b, g, r))
+        data += bytes(padding)
+    offset = 14 + 40
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    path.write_bytes(header + info + bytes(data))
+
+
+def blank():
+    return [[MAGENTA] * SIZE for _ in range(SIZE)]
+
+
+def close_cross():
+    pixels = blank()
+    for y in range(3, 13):
+        for x in range(3, 13):
+            across = abs(x - y) / math.sqrt(2)
+            down = abs(x + y - 15) / math.sqrt(2)
+            if min(across, down) <= 0.8:
+                pixels[y][x] = (64, 64, 64)
+    return pixels
+
+
+def bookmark():
+    # A ribbon hanging from the top, its foot cut into a notch.
+    pixels = blank()
+    fill, edge = (80, 140, 230), (30, 60, 140)
+    for y in range(1, 15):
+        for x in range(4, 12):
+            notch = y >= 11 and abs(x - 7.5) < (y - 10)
+            if notch:
+                continue
+            border = x in (4, 11) or y == 1 or (y >= 11 and abs(x - 7.5) < (y - 9))
+            pixels[y][x] = edge if border else fill
+    return pixels
+
+
+def breakpoint_disc():
+    pixels = blank()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            distance = math.hypot(x - 7.5, y - 7.5)
+            if distance <= 5.5:
+                pixels[y][x] = (150, 0, 0) if distance > 4.6 else (230, 30, 30)
+    # A small highlight towards the top left.
+    pixels[5][5] = pixels[5][6] = pixels[6][5] = (255, 140, 140)
+    return pixels
+
+
+def yellow_arrow():
+    # Points right: a shaft on the left, a head narrowing to the tip.
+    pixels = blank()
+    fill, edge = (255, 220, 0), (120, 90, 0)
+    shape = set()
+    for y in range(4, 10):
+        for x in range(1, 7):
+            shape.add((x, y))
+    for x in range(7, 14):
+        half = 13 - x
+        for y in range(7 - half - 1, 7 + half + 1):
+            shape.add((x, y))
+    for x, y in shape:
+        inside = all((x + dx, y + dy) in shape for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        pixels[y][x] = fill if inside else edge
+    return pixels
+
+
+def main():
+    folder = Path("data/icons")
+    folder.mkdir(parents=True, exist_ok=True)
+    icons = {
+        "close_16x16.bmp": close_cross(),
+        "bookmark.bmp": bookmark(),
+        "breakpoint.bmp": breakpoint_disc(),
+        "yellow_arrow.bmp": yellow_arrow(),
+    }
+    for name, pixels in icons.items():
+        write_bitmap(folder / name, pixels)
+
+
+if __name__ == "__main__":
+    main()
