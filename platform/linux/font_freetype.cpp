@@ -1,0 +1,391 @@
+// Fonts on Linux: fontconfig picks the face file, FreeType renders each glyph once into an
+// 8-bit coverage map, and drawing blends the cached coverage into the back buffer.
+
+#include "platform/font.h"
+
+#include "lib/debug_utils.h"
+#include "platform/back_buffer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <type_traits>
+#include <vector>
+
+Font g_propFont;
+Font g_mainFont;
+
+namespace {
+
+constexpr int kDotsPerInch = 96;
+constexpr int kPointsPerInch = 72;
+constexpr uint32_t kControlBoxPixel = 0xB2B2B2;  // (178, 178, 178)
+constexpr size_t kFaceNameCompareLength = 255;
+
+// The characters of bytes 0x80-0x9F; the undefined five stand for themselves, as in Latin-1.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t CharacterOfByte(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F) {
+        return kWindows1252High[byte - 0x80];
+    }
+    return byte;
+}
+
+uint32_t g_textPixel = 0;
+
+struct LibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+struct FcConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+struct FcPatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+
+using LibraryHandle = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
+using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
+using FcConfigHandle = std::unique_ptr<FcConfig, FcConfigDeleter>;
+using FcPatternHandle = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
+// 26.6 fixed point to whole pixels, rounded to the nearest.
+int RoundPixels(FT_Pos value)
+{
+    return static_cast<int>((value + 32) >> 6);
+}
+
+// One rendered character: coverage 0 to 255 per pixel, placed relative to the pen on the
+// baseline.
+struct Glyph {
+    bool loaded = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<uint8_t> coverage;
+};
+
+void FillClipped(int x, int y, int width, int height, uint32_t pixel)
+{
+    if (!g_backBuffer.ClipRectangle(&x, &y, &width, &height)) {
+        return;
+    }
+    uint32_t* pixels = g_backBuffer.Pixels();
+    const size_t stride = static_cast<size_t>(g_backBuffer.Width());
+    for (int row = y; row < y + height; ++row) {
+        uint32_t* line = pixels + static_cast<size_t>(row) * stride;
+        std::fill(line + x, line + x + width, pixel);
+    }
+}
+
+void DrawControlBox(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    FillClipped(x, y, width, 1, kControlBoxPixel);
+    FillClipped(x, y + height - 1, width, 1, kControlBoxPixel);
+    FillClipped(x, y, 1, height, kControlBoxPixel);
+    FillClipped(x + width - 1, y, 1, height, kControlBoxPixel);
+}
+
+uint32_t BlendChannel(uint32_t background, uint32_t foreground, uint32_t coverage, int shift)
+{
+    const uint32_t b = (background >> shift) & 0xFF;
+    const uint32_t f = (foreground >> shift) & 0xFF;
+    return ((f * coverage + b * (255 - coverage) + 127) / 255) << shift;
+}
+
+void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
+{
+    int x = glyphX;
+    int y = glyphY;
+    int width = glyph.width;
+    int height = glyph.rows;
+    if (!g_backBuffer.ClipRectangle(&x, &y, &width, &height)) {
+        return;
+    }
+    uint32_t* pixels = g_backBuffer.Pixels();
+    const size_t stride = static_cast<size_t>(g_backBuffer.Width());
+    const uint32_t text = g_textPixel;
+    for (int row = y; row < y + height; ++row) {
+        uint32_t* line = pixels + static_cast<size_t>(row) * stride;
+        const uint8_t* source = glyph.coverage.data() +
+                                static_cast<size_t>(row - glyphY) * static_cast<size_t>(glyph.width) +
+                                static_cast<size_t>(x - glyphX);
+        for (int column = 0; column < width; ++column) {
+            const uint32_t coverage = source[column];
+            if (coverage == 0) {
+                continue;
+            }
+            uint32_t& pixel = line[x + column];
+            if (coverage == 255) {
+                pixel = text;
+            } else {
+                pixel = BlendChannel(pixel, text, coverage, 16) | BlendChannel(pixel, text, coverage, 8) |
+                        BlendChannel(pixel, text, coverage, 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+struct Font::Face {
+    // The library outlives the face it opened: members are destroyed in reverse order.
+    LibraryHandle library;
+    FaceHandle face;
+    int ascent = 0;
+    std::array<Glyph, 256> glyphs;
+
+    const Glyph& GetGlyph(unsigned char byte)
+    {
+        Glyph& glyph = glyphs[byte];
+        if (glyph.loaded) {
+            return glyph;
+        }
+        glyph.loaded = true;
+        if (FT_Load_Char(face.get(), CharacterOfByte(byte), FT_LOAD_RENDER) != 0) {
+            return glyph;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph.advance = RoundPixels(slot->advance.x);
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+            return glyph;
+        }
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = static_cast<int>(bitmap.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
+        for (int row = 0; row < glyph.rows; ++row) {
+            std::memcpy(glyph.coverage.data() + static_cast<size_t>(row) * bitmap.width,
+                        bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, bitmap.width);
+        }
+        return glyph;
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+int PointsToPixels(int points)
+{
+    // Rounded half away from zero, as the measurements in the settings have always been.
+    const long long scaled = static_cast<long long>(points) * kDotsPerInch;
+    const long long half = kPointsPerInch / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kPointsPerInch
+                                        : (scaled - half) / kPointsPerInch);
+}
+
+void SetTextColour(Colour colour)
+{
+    g_textPixel = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
+                  colour.b;
+}
+
+void Font::Initialise(const char* faceName, int pointSize, bool fixed)
+{
+    m_font = std::make_unique<Face>();
+
+    const FcConfigHandle config(FcInitLoadConfigAndFonts());
+    const FcPatternHandle pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
+    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, PointsToPixels(pointSize));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    if (fixed) {
+        FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
+    }
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FcPatternHandle match(FcFontMatch(config.get(), pattern.get(), &result));
+
+    FcChar8* file = nullptr;
+    int index = 0;
+    bool opened = match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch;
+    if (opened) {
+        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+        FT_Library library = nullptr;
+        opened = FT_Init_FreeType(&library) == 0;
+        m_font->library.reset(library);
+    }
+    if (opened) {
+        FT_Face face = nullptr;
+        opened = FT_New_Face(m_font->library.get(), reinterpret_cast<const char*>(file), index, &face) == 0;
+        m_font->face.reset(face);
+    }
+    opened = opened && FT_Set_Pixel_Sizes(m_font->face.get(), 0, static_cast<FT_UInt>(PointsToPixels(pointSize))) == 0;
+    ReleaseAssert(opened, "Couldn't find font '%s'", faceName);
+    if (!opened) {
+        m_font->face.reset();
+        return;
+    }
+
+    const FT_Face face = m_font->face.get();
+    const FT_Size_Metrics& size = face->size->metrics;
+    int descent = 0;
+    if (FT_IS_SCALABLE(face)) {
+        m_font->ascent = RoundPixels(FT_MulFix(face->ascender, size.y_scale));
+        descent = RoundPixels(-FT_MulFix(face->descender, size.y_scale));
+    } else {
+        m_font->ascent = RoundPixels(size.ascender);
+        descent = RoundPixels(-size.descender);
+    }
+    m_charHeight = m_font->ascent + descent;
+
+    m_fixedWidth = FT_IS_FIXED_WIDTH(face);
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (!m_fixedWidth && FT_IS_SCALABLE(face) && os2 != nullptr && os2->xAvgCharWidth > 0) {
+        m_charWidth = RoundPixels(FT_MulFix(os2->xAvgCharWidth, size.x_scale));
+    } else {
+        // Every glyph of a fixed-width face is as wide as this one.
+        m_charWidth = m_font->GetGlyph('x').advance;
+    }
+
+    FcChar8* family = nullptr;
+    const char* chosen = "";
+    bool sameFamily = false;
+    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        const char* name = reinterpret_cast<const char*>(family);
+        if (i == 0) {
+            chosen = name;
+        }
+        sameFamily = sameFamily || strncasecmp(name, faceName, kFaceNameCompareLength) == 0;
+    }
+    ReleaseWarning(sameFamily, "Attempt to load font '%s' failed.\n'%s' will be used instead.",
+                   faceName, chosen);
+}
+
+void Font::Select()
+{
+    // Each font draws with its own face and every glyph is blended onto what is already there,
+    // so the back buffer holds no font or background mode to change.
+}
+
+void Font::HoldSelection()
+{
+    Select();
+    m_keepSelected = true;
+}
+
+void Font::ReleaseSelection()
+{
+    m_keepSelected = false;
+}
+
+int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsControl, bool draw)
+{
+    if (!m_keepSelected) {
+        Select();
+    }
+    const bool hasFace = m_font && m_font->face;
+    int width = 0;
+    int i = 0;
+    while (i < count) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0 && !nulIsControl) {
+            break;
+        }
+        if (byte < 32) {
+            if (draw) {
+                DrawControlBox(x + width + 1, y + 1, m_charWidth - 2, m_charHeight - 2);
+            }
+            width += m_charWidth;
+            ++i;
+            continue;
+        }
+        for (; i < count && static_cast<unsigned char>(text[i]) >= 32; ++i) {
+            if (!hasFace) {
+                continue;
+            }
+            const Glyph& glyph = m_font->GetGlyph(static_cast<unsigned char>(text[i]));
+            if (draw) {
+                BlendGlyph(glyph, x + width + glyph.left, y + m_font->ascent - glyph.top);
+            }
+            width += m_fixedWidth ? m_charWidth : glyph.advance;
+        }
+    }
+    return width;
+}
+
+int Font::DrawText(float x, float y, const char* text, int maxChars)
+{
+    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, maxChars, false, true);
+}
+
+int Font::DrawTextN(float x, float y, const char* text, int count)
+{
+    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, count, true, true);
+}
+
+int Font::GetTextWidth(const char* text, int maxChars)
+{
+    const int length = maxChars > 0 ? static_cast<int>(strnlen(text, static_cast<size_t>(maxChars))) : 0;
+    if (m_fixedWidth) {
+        return length * m_charWidth;
+    }
+    return DrawOrMeasure(0, 0, text, length, false, false);
+}
+
+namespace {
+
+constexpr int kFormattedDrawLimit = 9999;
+constexpr int kFormattedMeasureLimit = 999999;
+
+}  // namespace
+
+int DrawTextLeft(Font& font, float x, float y, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    return font.DrawText(x, y, text, kFormattedDrawLimit);
+}
+
+int DrawTextRight(Font& font, float x, float y, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    const int width = font.GetTextWidth(text, kFormattedMeasureLimit);
+    return font.DrawText(x - static_cast<float>(width), y, text, kFormattedDrawLimit);
+}
+
+int DrawTextCentre(Font& font, float x, float y, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    const int width = font.GetTextWidth(text, kFormattedMeasureLimit);
+    return font.DrawText(x - static_cast<float>(width / 2), y, text, kFormattedDrawLimit);
+}
