@@ -239,7 +239,7 @@ void Font::Initialise(const char* faceName, int pointSize, bool fixed)
         m_font->face.reset(face);
     }
     opened = opened && FT_Set_Pixel_Sizes(m_font->face.get(), 0, static_cast<FT_UInt>(PointsToPixels(pointSize))) == 0;
-    ReleaseAssert(opened, "Couldn't find font '%s'", faceName);
+    ReleaseAssert(opened, "Couldn't find Windows font '%s'", faceName);
     if (!opened) {
         m_font->face.reset();
         return;
