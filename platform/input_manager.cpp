@@ -1,0 +1,263 @@
+#include "platform/input_manager.h"
+
+#include "app/main_loop.h"
+#include "lib/debug_utils.h"
+#include "lib/hi_res_time.h"
+
+#include <cstring>
+#include <utility>
+
+InputManager* g_inputManager = nullptr;
+unsigned char g_keys[256];
+unsigned char g_keyDowns[256];
+unsigned char g_keyUps[256];
+
+namespace {
+
+constexpr int kNumKeyCodes = 256;
+constexpr int kMaxTypedChars = 128;
+constexpr int kCtrl = 17;
+constexpr int kAlt = 18;
+constexpr int kEsc = 27;
+constexpr int kDelete = 46;
+constexpr unsigned char kDeleteChar = 127;
+constexpr int kWheelDeltaPerNotch = 120;
+constexpr double kDoubleClickSeconds = 0.25;
+constexpr double kRepeatPeriodsPerSecond = 14.285714;  // one per 70 ms
+constexpr int kRepeatDelayPeriods = 3;                 // the first tick at 280 ms
+
+void ResetIdleCounter()
+{
+    if (g_mainLoop) {
+        g_mainLoop->m_framesSinceInput = 0;
+    }
+}
+
+// False, after the fatal-assertion report, for a code that is not a key code.
+bool CheckCode(int code, const char* messageName)
+{
+    const bool valid = code >= 0 && code < kNumKeyCodes;
+    ReleaseAssert(valid, "Keypress value out of range (%s: wParam = %d)", messageName, code);
+    return valid;
+}
+
+int CountSet(const unsigned char* flags)
+{
+    int count = 0;
+    for (int i = 0; i < kNumKeyCodes; ++i) {
+        if (flags[i]) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+InputManager::InputManager()
+{
+    memset(g_keys, 0, sizeof(g_keys));
+    memset(g_keyDowns, 0, sizeof(g_keyDowns));
+    memset(g_keyUps, 0, sizeof(g_keyUps));
+}
+
+void InputManager::Advance()
+{
+    memcpy(g_keyDowns, m_newKeyDowns, sizeof(g_keyDowns));
+    memcpy(g_keyUps, m_newKeyUps, sizeof(g_keyUps));
+    memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
+    memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
+
+    m_numKeysTyped = m_newNumKeysTyped;
+    memcpy(m_keysTyped, m_newKeysTyped, static_cast<size_t>(m_numKeysTyped));
+    m_newNumKeysTyped = 0;
+
+    m_numKeyUps = CountSet(g_keyUps);
+    m_numKeyDowns = CountSet(g_keyDowns);
+
+    m_lmb = m_lmbDown;
+    m_lmbClicked = m_lmbDown && !m_lmbPrev;
+    m_mmbClicked = m_mmbDown && !m_mmbPrev;
+    m_rmbClicked = m_rmbDown && !m_rmbPrev;
+    m_lmbPressed = m_lmbClicked;
+    m_lmbUnClicked = !m_lmbDown && m_lmbPrev;
+    m_mmbUnClicked = !m_mmbDown && m_mmbPrev;
+    m_rmbUnClicked = !m_rmbDown && m_rmbPrev;
+    m_lmbPrev = m_lmbDown;
+    m_mmbPrev = m_mmbDown;
+    m_rmbPrev = m_rmbDown;
+
+    m_lmbDoubleClicked = false;
+    if (m_lmbPressed) {
+        const double t = GetHighResTime();
+        if (t - m_lastClickTime < kDoubleClickSeconds) {
+            m_lmbDoubleClicked = true;
+            m_lmbClicked = false;
+        }
+        m_repeatCount = 0;
+        m_lastClickTime = t;
+    }
+
+    m_lmbRepeat = false;
+    if (m_lmb) {
+        const int periods =
+            static_cast<int>((GetHighResTime() - m_lastClickTime) * kRepeatPeriodsPerSecond);
+        if (periods > kRepeatDelayPeriods && periods > m_repeatCount) {
+            m_repeatCount = periods;
+            m_lmbRepeat = true;
+        }
+    }
+
+    if (m_releaseNonClientPress) {
+        m_releaseNonClientPress = false;
+        m_lmbDown = false;
+        m_mmbDown = false;
+        m_rmbDown = false;
+    }
+
+    m_mouseVelX = m_mouseX - m_prevMouseX;
+    m_mouseVelY = m_mouseY - m_prevMouseY;
+    m_mouseVelZ = m_mouseZ - m_prevMouseZ;
+    m_prevMouseX = m_mouseX;
+    m_prevMouseY = m_mouseY;
+    m_prevMouseZ = m_mouseZ;
+}
+
+void InputManager::AppendTypedChar(unsigned char c)
+{
+    if (m_newNumKeysTyped < kMaxTypedChars) {
+        m_newKeysTyped[m_newNumKeysTyped++] = c;
+    }
+}
+
+void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysicallyDown)
+{
+    switch (message) {
+    case KeyMessage::KeyDown:
+        if (!CheckCode(code, "WM_KEYDOWN")) {
+            return;
+        }
+        if (code == kCtrl && altPhysicallyDown) {
+            return;
+        }
+        if (code == kDelete) {
+            AppendTypedChar(kDeleteChar);
+        }
+        m_newKeyDowns[code] = 1;
+        g_keys[code] = 1;
+        break;
+    case KeyMessage::KeyUp:
+        if (!CheckCode(code, "WM_KEYUP")) {
+            return;
+        }
+        g_keys[code] = 0;
+        m_newKeyUps[code] = 1;
+        break;
+    case KeyMessage::SysKeyDown:
+        if (!CheckCode(code, "WM_SYSKEYDOWN")) {
+            return;
+        }
+        g_keys[code] = 1;
+        m_newKeyDowns[code] = 1;
+        break;
+    case KeyMessage::SysKeyUp:
+        if (!CheckCode(code, "WM_SYSKEYUP")) {
+            return;
+        }
+        if (code == kCtrl && altPhysicallyDown) {
+            return;
+        }
+        g_keys[code] = 0;
+        m_newKeyUps[code] = 1;
+        break;
+    }
+    ResetIdleCounter();
+}
+
+void InputManager::HandleCharMessage(int character)
+{
+    if (m_newNumKeysTyped >= kMaxTypedChars || g_keys[kCtrl] || g_keys[kAlt] ||
+        character == kEsc) {
+        return;
+    }
+    if (!CheckCode(character, "WM_CHAR")) {
+        return;
+    }
+    AppendTypedChar(static_cast<unsigned char>(character & 0xff));
+    ResetIdleCounter();
+}
+
+void InputManager::HandleMouseButton(MouseButton button, bool down)
+{
+    switch (button) {
+    case MouseButton::Left:
+        m_lmbDown = down;
+        break;
+    case MouseButton::Middle:
+        m_mmbDown = down;
+        break;
+    case MouseButton::Right:
+        m_rmbDown = down;
+        break;
+    }
+    ResetIdleCounter();
+}
+
+void InputManager::HandleNonClientPress(MouseButton button)
+{
+    HandleMouseButton(button, true);
+    m_releaseNonClientPress = true;
+}
+
+void InputManager::HandleMouseMove(int x, int y)
+{
+    m_mouseX = x;
+    m_mouseY = y;
+    if (m_mouseMoveCallback) {
+        m_mouseMoveCallback(x, y);
+    }
+}
+
+void InputManager::HandleNonClientMouseMove()
+{
+    m_mouseX = -1;
+    m_mouseY = -1;
+}
+
+void InputManager::HandleWheel(int wheelDelta)
+{
+    m_mouseZ += wheelDelta / kWheelDeltaPerNotch;
+    ResetIdleCounter();
+}
+
+void InputManager::HandleFocus(bool gained)
+{
+    if (gained) {
+        m_windowHasFocus = true;
+        memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
+        memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
+        memset(g_keys, 0, sizeof(g_keys));
+        ResetIdleCounter();
+    } else {
+        m_windowHasFocus = false;
+        m_mouseX = -1;
+        m_mouseY = -1;
+    }
+}
+
+void InputManager::SetMouseMoveCallback(std::function<void(int x, int y)> callback)
+{
+    m_mouseMoveCallback = std::move(callback);
+}
+
+bool InputManager::EatTypedChar(unsigned char c)
+{
+    for (int i = 0; i < m_numKeysTyped; ++i) {
+        if (m_keysTyped[i] == c) {
+            m_keysTyped[i] = m_keysTyped[m_numKeysTyped - 1];
+            --m_numKeysTyped;
+            return true;
+        }
+    }
+    return false;
+}

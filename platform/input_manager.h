@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+
+// Which of the three mouse buttons a message is about.
+enum class MouseButton { Left, Middle, Right };
+
+// The four kinds of key message. The "system" ones are those the keyboard sends while Alt is
+// held without Ctrl; they differ only in the Ctrl and Delete rules below.
+enum class KeyMessage { KeyDown, KeyUp, SysKeyDown, SysKeyUp };
+
+// Turns the window's input messages into per-frame input state. Messages collect between two
+// calls of Advance, which publishes them as the input of the frame that just ended. Key codes
+// are Windows virtual-key codes (0 to 255) whatever the system. Every message that counts as
+// input sets the main loop's frames-since-input to 0.
+class InputManager
+{
+public:
+    // Everything zero, the window focused; clears g_keys, g_keyDowns and g_keyUps.
+    InputManager();
+
+    // Publishes the input collected since the previous call: key downs and ups, typed
+    // characters, button clicks, double clicks and auto-repeat from the press timing, and the
+    // mouse and wheel velocities. Called once per frame, before the messages are pumped.
+    void Advance();
+
+    // Message entry points; the window's event handling calls them as events arrive.
+
+    // A key went down or up. altPhysicallyDown tells whether the Alt key is down at the moment
+    // of handling: a Ctrl message then is the Ctrl that accompanies AltGr and is ignored (except
+    // a Ctrl down sent as a system key). A code outside 0..255 is a fatal assertion and is
+    // dropped. Delete going down also types character 127.
+    void HandleKeyMessage(KeyMessage message, int code, bool altPhysicallyDown = false);
+
+    // A typed character. Dropped when 128 are already collected this frame, while Ctrl or Alt
+    // is held, and for Esc (27). A code outside 0..255 is a fatal assertion and is dropped.
+    void HandleCharMessage(int character);
+
+    // A button pressed or released inside the client area.
+    void HandleMouseButton(MouseButton button, bool down);
+
+    // A button pressed on the window's frame or caption: held for the next frame, released at
+    // the Advance after it.
+    void HandleNonClientPress(MouseButton button);
+
+    // The mouse moved to (x, y) in client coordinates; calls the mouse-move callback.
+    void HandleMouseMove(int x, int y);
+
+    // The mouse is over the frame or has left the client area: position (-1, -1).
+    void HandleNonClientMouseMove();
+
+    // Wheel turned by wheelDelta, in the system's units of 120 per notch (positive away from the
+    // user). Only whole notches count.
+    void HandleWheel(int wheelDelta);
+
+    // The window gained or lost the keyboard focus. Gaining it releases every held key.
+    void HandleFocus(bool gained);
+
+    // The window's close button was pressed.
+    void RequestQuit() { m_quitRequested = true; }
+
+    // Called on every mouse move with the new position; empty for none.
+    void SetMouseMoveCallback(std::function<void(int x, int y)> callback);
+
+    // Removes one occurrence of c from this frame's typed characters; false when there is none.
+    // The order of the remaining characters is not kept.
+    bool EatTypedChar(unsigned char c);
+
+    // Raw button state as last reported by a message.
+    bool m_lmbDown = false;
+
+    // Button states at the previous Advance.
+    bool m_lmbPrev = false;
+    bool m_mmbPrev = false;
+    bool m_rmbPrev = false;
+
+    // A press on the frame or caption is to be released at the next Advance.
+    bool m_releaseNonClientPress = false;
+
+    // GetHighResTime of the last left press.
+    double m_lastClickTime = 0.0;
+
+    // Whole 70 ms periods since the last left press already reported as auto-repeat ticks.
+    int m_repeatCount = 0;
+
+    // The left button went down this frame, double clicks included.
+    bool m_lmbPressed = false;
+
+    // Mouse position and wheel total at the previous Advance.
+    int m_prevMouseX = 0;
+    int m_prevMouseY = 0;
+    int m_prevMouseZ = 0;
+
+    // Key downs and ups collected since the last Advance, by key code.
+    unsigned char m_newKeyDowns[256] = {};
+    unsigned char m_newKeyUps[256] = {};
+
+    // Characters collected since the last Advance.
+    unsigned char m_newKeysTyped[128] = {};
+    int m_newNumKeysTyped = 0;
+
+    std::function<void(int x, int y)> m_mouseMoveCallback;
+
+    bool m_windowHasFocus = true;
+
+    // The close button was pressed; the main loop reads and clears it.
+    bool m_quitRequested = false;
+
+    // Left button held, as published for this frame.
+    bool m_lmb = false;
+
+    // Raw middle and right button states; widgets read them as the held state.
+    bool m_mmbDown = false;
+    bool m_rmbDown = false;
+
+    // One-frame events.
+    bool m_lmbDoubleClicked = false;
+    bool m_lmbRepeat = false;
+    bool m_lmbClicked = false;
+    bool m_mmbClicked = false;
+    bool m_rmbClicked = false;
+    bool m_lmbUnClicked = false;
+    bool m_mmbUnClicked = false;
+    bool m_rmbUnClicked = false;
+
+    // Client coordinates; (-1, -1) while the mouse is over the frame or the focus is elsewhere.
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+
+    // Accumulated wheel notches, positive away from the user.
+    int m_mouseZ = 0;
+
+    // Change of m_mouseX, m_mouseY and m_mouseZ since the previous frame.
+    int m_mouseVelX = 0;
+    int m_mouseVelY = 0;
+    int m_mouseVelZ = 0;
+
+    // The characters typed during the last frame, in order.
+    unsigned char m_keysTyped[128] = {};
+    int m_numKeysTyped = 0;
+
+    // How many keys have a key-up or key-down event this frame.
+    int m_numKeyUps = 0;
+    int m_numKeyDowns = 0;
+
+private:
+    void AppendTypedChar(unsigned char c);
+};
+
+extern InputManager* g_inputManager;
+
+// Indexed by Windows virtual-key code: held now (updated as messages arrive), went down during
+// the last frame, went up during the last frame (both published by Advance). The key-binding
+// manager clears the entry of a key whose binding it has run.
+extern unsigned char g_keys[256];
+extern unsigned char g_keyDowns[256];
+extern unsigned char g_keyUps[256];
+
+// The name of a key code as used in key-binding and menu files ("Ctrl", "A", "F10",
+// "Keypad +", "unnamed222"). Composed names live in one buffer that the next call overwrites.
+const char* GetKeyName(int code);
+
+// The code whose name is `name`, ignoring case; "unnamed" followed by a number 0..255 gives that
+// number. -1 for any other name.
+int GetKeyId(const char* name);

@@ -1,0 +1,254 @@
+#include "platform/linux/sdl_input_translation.h"
+
+#include "platform/clipboard_text.h"
+#include "platform/input_manager.h"
+
+namespace {
+
+constexpr int kVkBackspace = 8;
+constexpr int kVkTab = 9;
+constexpr int kVkEnter = 13;
+constexpr int kVkEsc = 27;
+constexpr int kWheelDeltaPerNotch = 120;
+
+struct ScancodeKey {
+    SDL_Scancode scancode;
+    int virtualKey;
+};
+
+// Keys whose code does not depend on the layout, by position.
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_1, '1'}, {SDL_SCANCODE_2, '2'}, {SDL_SCANCODE_3, '3'}, {SDL_SCANCODE_4, '4'},
+    {SDL_SCANCODE_5, '5'}, {SDL_SCANCODE_6, '6'}, {SDL_SCANCODE_7, '7'}, {SDL_SCANCODE_8, '8'},
+    {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_0, '0'},
+    // Punctuation, as on a US keyboard.
+    {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187}, {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_PERIOD, 190}, {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
+    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    // Editing and navigation.
+    {SDL_SCANCODE_BACKSPACE, kVkBackspace}, {SDL_SCANCODE_TAB, kVkTab},
+    {SDL_SCANCODE_RETURN, kVkEnter}, {SDL_SCANCODE_RETURN2, kVkEnter},
+    {SDL_SCANCODE_PAUSE, 19}, {SDL_SCANCODE_CAPSLOCK, 20}, {SDL_SCANCODE_ESCAPE, kVkEsc},
+    {SDL_SCANCODE_SPACE, 32}, {SDL_SCANCODE_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, 34},
+    {SDL_SCANCODE_END, 35}, {SDL_SCANCODE_HOME, 36}, {SDL_SCANCODE_LEFT, 37},
+    {SDL_SCANCODE_UP, 38}, {SDL_SCANCODE_RIGHT, 39}, {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_PRINTSCREEN, 44}, {SDL_SCANCODE_INSERT, 45}, {SDL_SCANCODE_DELETE, 46},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 144}, {SDL_SCANCODE_SCROLLLOCK, 145},
+    {SDL_SCANCODE_APPLICATION, 93},
+    // Modifiers: both sides give the one code.
+    {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_LCTRL, 17},
+    {SDL_SCANCODE_RCTRL, 17}, {SDL_SCANCODE_LALT, 18}, {SDL_SCANCODE_RALT, 18},
+    {SDL_SCANCODE_LGUI, 91}, {SDL_SCANCODE_RGUI, 92},
+    // Keypad keys that do not follow Num Lock.
+    {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_KP_MINUS, 109},
+    {SDL_SCANCODE_KP_DIVIDE, 111}, {SDL_SCANCODE_KP_ENTER, kVkEnter},
+};
+
+struct KeypadKey {
+    SDL_Scancode scancode;
+    int withNumLock;
+    int withoutNumLock;
+};
+
+constexpr KeypadKey kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_0, 96, 45},  {SDL_SCANCODE_KP_1, 97, 35},  {SDL_SCANCODE_KP_2, 98, 40},
+    {SDL_SCANCODE_KP_3, 99, 34},  {SDL_SCANCODE_KP_4, 100, 37}, {SDL_SCANCODE_KP_5, 101, 12},
+    {SDL_SCANCODE_KP_6, 102, 39}, {SDL_SCANCODE_KP_7, 103, 36}, {SDL_SCANCODE_KP_8, 104, 38},
+    {SDL_SCANCODE_KP_9, 105, 33}, {SDL_SCANCODE_KP_PERIOD, 110, 46},
+};
+
+bool IsAltGr(const SDL_Keysym& key)
+{
+    return key.sym == SDLK_MODE || key.scancode == SDL_SCANCODE_MODE;
+}
+
+// The character the system types for a key of its own, not through text input; 0 for none.
+int CharacterOfKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case kVkBackspace:
+    case kVkTab:
+    case kVkEnter:
+    case kVkEsc:
+        return virtualKey;
+    default:
+        return 0;
+    }
+}
+
+// Length of the UTF-8 sequence that starts with `lead`; 0 for a byte that cannot start one.
+size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+void TranslateKey(const SDL_KeyboardEvent& event, InputManager& input)
+{
+    const int virtualKey = VirtualKeyOfSdlKey(event.keysym);
+    if (virtualKey == 0) {
+        return;
+    }
+    const bool down = event.type == SDL_KEYDOWN;
+    // The system sends keys pressed with Alt but without Ctrl as system keys. Linux has no
+    // Ctrl standing in for AltGr, so no Ctrl is ever to be ignored.
+    const bool system = (event.keysym.mod & KMOD_ALT) && !(event.keysym.mod & KMOD_CTRL);
+    KeyMessage message;
+    if (down) {
+        message = system ? KeyMessage::SysKeyDown : KeyMessage::KeyDown;
+    } else {
+        message = system ? KeyMessage::SysKeyUp : KeyMessage::KeyUp;
+    }
+    input.HandleKeyMessage(message, virtualKey);
+
+    const int character = down ? CharacterOfKey(virtualKey) : 0;
+    if (character != 0) {
+        input.HandleCharMessage(character);
+    }
+}
+
+bool TranslateMouseButton(const SDL_MouseButtonEvent& event, InputManager& input)
+{
+    MouseButton button;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT:
+        button = MouseButton::Left;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        button = MouseButton::Middle;
+        break;
+    case SDL_BUTTON_RIGHT:
+        button = MouseButton::Right;
+        break;
+    default:
+        return false;
+    }
+    input.HandleMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+    return true;
+}
+
+bool TranslateWindowEvent(const SDL_WindowEvent& event, InputManager& input)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        input.HandleFocus(true);
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        input.HandleFocus(false);
+        return true;
+    case SDL_WINDOWEVENT_LEAVE:
+        input.HandleNonClientMouseMove();
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        input.RequestQuit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int VirtualKeyOfSdlKey(const SDL_Keysym& key)
+{
+    if (IsAltGr(key)) {
+        return 0;
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return 'A' + (key.sym - SDLK_a);
+    }
+    // A letter key of a layout without Latin letters.
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z && key.sym >= 128) {
+        return 'A' + (key.scancode - SDL_SCANCODE_A);
+    }
+    if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12) {
+        return 112 + (key.scancode - SDL_SCANCODE_F1);
+    }
+    if (key.scancode >= SDL_SCANCODE_F13 && key.scancode <= SDL_SCANCODE_F24) {
+        return 124 + (key.scancode - SDL_SCANCODE_F13);
+    }
+    for (const KeypadKey& keypad : kKeypadKeys) {
+        if (keypad.scancode == key.scancode) {
+            return (key.mod & KMOD_NUM) ? keypad.withNumLock : keypad.withoutNumLock;
+        }
+    }
+    for (const ScancodeKey& entry : kScancodeKeys) {
+        if (entry.scancode == key.scancode) {
+            return entry.virtualKey;
+        }
+    }
+    return 0;
+}
+
+std::string Utf8ToTypedBytes(std::string_view text)
+{
+    std::string bytes;
+    size_t position = 0;
+    while (position < text.size()) {
+        const size_t length = SequenceLength(static_cast<unsigned char>(text[position]));
+        bool wellFormed = length != 0 && position + length <= text.size();
+        for (size_t i = 1; wellFormed && i < length; ++i) {
+            wellFormed = (static_cast<unsigned char>(text[position + i]) & 0xC0) == 0x80;
+        }
+        if (!wellFormed) {
+            ++position;
+            continue;
+        }
+        const std::string_view sequence = text.substr(position, length);
+        position += length;
+        // The clipboard's conversion knows the Windows-1252 bytes; whatever it cannot place
+        // comes back as a "?" of its own.
+        const std::string converted = Utf8ToEditorText(sequence);
+        if (converted.size() == 1 && (converted != "?" || sequence == "?")) {
+            bytes += converted;
+        }
+    }
+    return bytes;
+}
+
+bool TranslateSdlInputEvent(const SDL_Event& event, InputManager& input)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(event.key, input);
+        return true;
+    case SDL_TEXTINPUT:
+        for (const char byte : Utf8ToTypedBytes(event.text.text)) {
+            input.HandleCharMessage(static_cast<unsigned char>(byte));
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        input.HandleMouseMove(event.motion.x, event.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return TranslateMouseButton(event.button, input);
+    case SDL_MOUSEWHEEL: {
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        input.HandleWheel(notches * kWheelDeltaPerNotch);
+        return true;
+    }
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(event.window, input);
+    case SDL_QUIT:
+        input.RequestQuit();
+        return true;
+    default:
+        return false;
+    }
+}
