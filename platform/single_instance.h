@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One running editor takes the files that later starts of the program hand over to it.
+//
+// The message a second start sends: a 32-bit identifier (kHandOverIdentifier), a 32-bit length
+// (the path's bytes plus one), then exactly that many bytes: the full path and a terminating
+// NUL, with no NUL before it. The running editor answers with a 32-bit result, 0 when the path
+// was taken; anything malformed is dropped without an answer. Numbers travel in the machine's
+// own byte order, as both ends run on the same machine.
+
+constexpr std::uint32_t kHandOverIdentifier = 1234567;
+// The longest path body (NUL included) the running editor accepts.
+constexpr std::uint32_t kHandOverMaximumLength = 65536;
+// How long the running editor waits for a connection's whole message before dropping it.
+constexpr std::chrono::milliseconds kHandOverPeerDeadline{1000};
+// How long a second start waits for the running editor's answer.
+constexpr std::chrono::milliseconds kHandOverReplyDeadline{10000};
+
+class HandOverListener
+{
+public:
+    HandOverListener();
+    ~HandOverListener();
+    HandOverListener(const HandOverListener&) = delete;
+    HandOverListener& operator=(const HandOverListener&) = delete;
+
+    // Starts listening at the socket path. False when another live editor already listens
+    // there, when something other than a socket of this user lies at the path (a symbolic link
+    // is never followed), when the folder may be changed by other users, or when the path is
+    // too long for a socket (about 107 bytes): the editor then runs without hand-over. A socket
+    // left behind by an editor that crashed is replaced.
+    bool Listen(const std::string& socketPath);
+    bool IsListening() const;
+
+    // Never blocks: takes the connections waiting, reads what each has sent so far, answers 0
+    // to every complete, well-formed message from a peer of this user and returns those paths
+    // in arrival order. A connection from another user, a malformed message or one not complete
+    // within kHandOverPeerDeadline is closed without an answer. Meant to be called every pass
+    // of the main loop.
+    std::vector<std::string> TakeRequests();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Hands the full path to the editor listening at the socket path. False when nobody of this
+// user listens there, or when no answer came within kHandOverReplyDeadline; else true with the
+// answer in *reply (0 when the running editor took the path).
+bool HandOverToRunningInstance(const std::string& socketPath, const std::string& fullPath, int* reply);
+
+// $XDG_RUNTIME_DIR/scrivlet-<uid>.socket when XDG_RUNTIME_DIR names an absolute path to a
+// folder; else homeFolder + "/scrivlet.socket".
+std::string DefaultHandOverSocketPath(const std::string& homeFolder);
