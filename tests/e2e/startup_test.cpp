@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -126,29 +125,20 @@ TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
         {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
         {"APPDATA", home.Path()}};
 
-    // On a heavily loaded machine a freshly started virtual X server now and then turns the
-    // box's first connection away; that is the test server's doing, so such a start is tried
-    // again (a box that never appears still fails).
-    std::unique_ptr<RunningProgram> program;
+    RunningProgram program({SCRIVLET_BINARY, "--help"}, environment);
     std::string box;
-    for (int attempt = 0; attempt < 3 && box.empty(); ++attempt) {
-        program = std::make_unique<RunningProgram>(
-            std::vector<std::string>{SCRIVLET_BINARY, "--help"}, environment);
-        ASSERT_TRUE(WaitUntil([&] {
-            box = display.FindWindow("Scrivlet command line help");
-            return !box.empty() || !program->IsRunning();
-        }));
-        if (box.empty()) {
-            program->WaitForExit(kPatience);
-            ASSERT_NE(program->StandardError().find("could not be shown"), std::string::npos)
-                << program->StandardError();
-        }
+    ASSERT_TRUE(WaitUntil([&] {
+        box = display.FindWindow("Scrivlet command line help");
+        return !box.empty() || !program.IsRunning();
+    }));
+    if (box.empty()) {
+        program.WaitForExit(kPatience);
+        FAIL() << "no message box; exit code " << program.ExitCode() << "\n"
+               << program.StandardError();
     }
-    ASSERT_FALSE(box.empty()) << "no message box; exit code " << program->ExitCode() << "\n"
-                              << program->StandardError();
-    EXPECT_TRUE(program->IsRunning());  // the box waits for the user
+    EXPECT_TRUE(program.IsRunning());  // the box waits for the user
 
     ASSERT_TRUE(display.PressKey(box, "Return"));
-    ASSERT_TRUE(program->WaitForExit(kPatience));
-    EXPECT_EQ(program->ExitCode(), kExitCode);
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_EQ(program.ExitCode(), kExitCode);
 }

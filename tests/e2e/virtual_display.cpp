@@ -57,15 +57,22 @@ VirtualDisplay::VirtualDisplay()
     }
     close(pipeEnds[1]);
 
-    // The server writes the number once it accepts connections.
+    // The server writes its number and a line break once it accepts connections, not always
+    // in one piece.
+    std::string number;
     pollfd request{pipeEnds[0], POLLIN, 0};
-    char number[32] = {};
-    if (poll(&request, 1, 20000) > 0) {
-        const ssize_t count = read(pipeEnds[0], number, sizeof(number) - 1);
-        if (count > 0) {
-            m_name.assign(1, ':');
-            m_name.append(number, static_cast<size_t>(count - 1));
+    while (number.find('\n') == std::string::npos && poll(&request, 1, 20000) > 0) {
+        char buffer[32];
+        const ssize_t count = read(pipeEnds[0], buffer, sizeof(buffer));
+        if (count <= 0) {
+            break;
         }
+        number.append(buffer, static_cast<size_t>(count));
+    }
+    const size_t digits = number.find_first_not_of("0123456789");
+    if (digits != 0 && digits != std::string::npos && number[digits] == '\n') {
+        m_name.assign(1, ':');
+        m_name.append(number, 0, digits);
     }
     // The server may write its number again later and dies when nobody can read it, so the
     // pipe stays open for its whole life.
