@@ -146,7 +146,8 @@ TEST_F(WindowManagerTest, FlipShowsTheBackBuffer)
     ASSERT_NE(renderer, nullptr);
     Uint32 pixels[2] = {};
     const SDL_Rect first{20, 10, 2, 1};
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &first, SDL_PIXELFORMAT_RGB888, pixels, sizeof pixels), 0)
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, &first, SDL_PIXELFORMAT_RGB888, pixels, sizeof pixels), 0)
         << SDL_GetError();
     EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00ABCDEFu);
     EXPECT_EQ(pixels[1] & 0x00FFFFFFu, 0x00123456u);
