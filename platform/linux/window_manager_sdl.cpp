@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 WindowManager* g_windowManager = nullptr;
 
@@ -31,6 +33,21 @@ struct SdlRendererDeleter {
 struct SdlTextureDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
+
+// With no display SDL quietly falls back to a driver that shows nothing; that one only counts
+// when it was asked for.
+bool HasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return false;
+    }
+    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) {
+        return true;
+    }
+    const char* requested = getenv("SDL_VIDEODRIVER");
+    return requested && strcmp(requested, driver) == 0;
+}
 
 void ResetIdleCounter()
 {
@@ -103,6 +120,11 @@ void WindowManager::CreateWin(int left, int top, int width, int height, bool win
         return;
     }
     m_window->videoStarted = true;
+    if (!HasDisplay()) {
+        ReleaseAssert(false, "WindowManager::CreateWin: couldn't create the window: %s",
+                      "there is no display to show it on");
+        return;
+    }
 
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);

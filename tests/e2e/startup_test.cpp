@@ -189,3 +189,15 @@ TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
                            std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("MainWindowMaximised = 0\n"), std::string::npos) << text;
 }
+
+TEST(Startup, WithoutADisplayTheEditorSaysSoAndEnds)
+{
+    TemporaryFolder appData;
+    RunningProgram program({SCRIVLET_BINARY}, WithHome(kDisplays[1].environment, appData.Path()));
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_NE(program.ExitCode(), 0);
+    EXPECT_NE(program.StandardError().find("WindowManager::CreateWin: couldn't create the window: "
+                                           "there is no display to show it on"),
+              std::string::npos)
+        << program.StandardError();
+}
