@@ -7,9 +7,12 @@
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
 #include "platform/file_update_watcher.h"
+#include "platform/font.h"
+#include "platform/input_manager.h"
 #include "platform/process_folders.h"
 #include "platform/resource_manager.h"
 #include "platform/termination_signal.h"
+#include "platform/window_manager.h"
 
 #include <memory>
 #include <utility>
@@ -55,9 +58,19 @@ void AppMain([[maybe_unused]] const char* file)
                                                HomeFilePath("widget_history.txt").c_str());
     GlobalManager<ResourceManager> resourceManager(g_resourceManager,
                                                    (GetCurrentFolder() + "/data").c_str());
-    //  6. the window, at the geometry kept in the widget history
-    //  7. input
-    //  8. the interface and document fonts, from the settings
+    GlobalManager<WindowManager> windowManager(g_windowManager);
+    windowManager->CreateWin(widgetHistory->GetInt("MainWindowLeft", -1),
+                             widgetHistory->GetInt("MainWindowTop", -1),
+                             widgetHistory->GetInt("MainWindowWidth", 800),
+                             widgetHistory->GetInt("MainWindowHeight", 600), true);
+    if (widgetHistory->GetInt("MainWindowMaximised", 1) != 0) {
+        windowManager->SetMaximised(true);
+    }
+    GlobalManager<InputManager> inputManager(g_inputManager);
+    g_propFont.Initialise(prefsManager->GetString("PropFontName"),
+                          prefsManager->GetInt("PropFontSize"), false);
+    g_mainFont.Initialise(prefsManager->GetString("MainFontName"),
+                          prefsManager->GetInt("MainFontSize"), true);
     //  9. the profiler's first report, one second from now
     GlobalManager<GuiManager> guiManager(g_guiManager);
     LoadLanguages(*g_prefsManager);
@@ -71,8 +84,9 @@ void AppMain([[maybe_unused]] const char* file)
 
     mainLoop->Run();
 
-    // Shut-down saves, in this order: the window's maximised state (with the window), the
-    // settings, the widget history, then bookmarks, breakpoints and recent files.
+    // Shut-down saves, in this order: the window's maximised state, the settings, the widget
+    // history, then bookmarks, breakpoints and recent files.
+    widgetHistory->SetInt("MainWindowMaximised", windowManager->IsMaximised() ? 1 : 0);
     prefsManager->Save();
     widgetHistory->Save();
 }

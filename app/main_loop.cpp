@@ -3,7 +3,10 @@
 #include "app/frame_rate_counter.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "platform/file_update_watcher.h"
+#include "platform/input_manager.h"
 #include "platform/termination_signal.h"
+#include "platform/window_manager.h"
 
 #include <chrono>
 #include <thread>
@@ -20,7 +23,25 @@ constexpr double kIdleFrameInterval = 0.2;
 
 void MainLoop::Advance()
 {
-    // Input: the window's close button, or a termination signal, asks the GUI to end.
+    // Input: the previous frame's messages are published, then this frame's are collected.
+    if (g_inputManager) {
+        g_inputManager->Advance();
+        if (g_windowManager) {
+            g_windowManager->PumpMessages();
+        }
+        // The window's close button asks the GUI to end.
+        if (g_inputManager->m_quitRequested) {
+            g_inputManager->m_quitRequested = false;
+            if (g_guiManager) {
+                g_guiManager->RequestExit();
+            }
+        }
+        if (g_inputManager->m_windowHasFocus != m_windowWasFocused) {
+            m_windowWasFocused = g_inputManager->m_windowHasFocus;
+            g_fileUpdateWatcher.SetAppActive(m_windowWasFocused);
+        }
+    }
+    // A termination signal asks the same.
     if (TakeTerminationRequest() && g_guiManager) {
         g_guiManager->RequestExit();
     }
@@ -45,6 +66,9 @@ bool MainLoop::Render()
     }
 
     const double now = GetHighResTime();
+    if (g_inputManager && g_inputManager->m_lmb) {
+        m_framesSinceInput = 0;
+    }
     bool drawn = false;
     if (m_framesSinceInput < kFramesDrawnAfterInput || now > m_renderDeadline) {
         g_guiManager->Render();
@@ -54,6 +78,9 @@ bool MainLoop::Render()
     ++m_framesSinceInput;
 
     if (drawn) {
+        if (g_windowManager) {
+            g_windowManager->Flip();
+        }
         g_frameRate.Step(now);
     }
     return drawn;

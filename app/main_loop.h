@@ -20,6 +20,8 @@ public:
 
 private:
     bool m_hasAdvanced = false;
+    // The window's focus as seen at the previous advance.
+    bool m_windowWasFocused = false;
     double m_lastAdvanceTime = 0.0;
     double m_renderDeadline = 0.0;
 };

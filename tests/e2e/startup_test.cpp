@@ -142,3 +142,61 @@ TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
     ASSERT_TRUE(program.WaitForExit(kPatience));
     EXPECT_EQ(program.ExitCode(), kExitCode);
 }
+
+TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
+{
+    if (!VirtualDisplay::IsAvailable()) {
+        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+    }
+    VirtualDisplay display;
+    ASSERT_TRUE(display.IsRunning());
+    TemporaryFolder appData;
+    std::filesystem::create_directories(appData.Path() + "/Scrivlet");
+    std::ofstream(appData.Path() + "/Scrivlet/widget_history.txt")
+        << "MainWindowLeft = 30\nMainWindowTop = 40\nMainWindowWidth = 640\n"
+           "MainWindowHeight = 480\nMainWindowMaximised = 0\n";
+    RunningProgram program({SCRIVLET_BINARY},
+                           {{"DISPLAY", display.Name()},
+                            {"SDL_VIDEODRIVER", ""},
+                            {"WAYLAND_DISPLAY", ""},
+                            // Kept off the desktop's message bus: SDL asks it for an input
+                            // method, and the bus library keeps that connection's buffers to
+                            // the end of the process, which sanitised builds report as a leak.
+                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                            {"APPDATA", appData.Path()}});
+
+    std::string window;
+    ASSERT_TRUE(WaitUntil([&] {
+        window = display.FindWindow("Scrivlet");
+        return !window.empty() || !program.IsRunning();
+    }));
+    ASSERT_FALSE(window.empty()) << program.StandardError();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(display.WindowSize(window, &width, &height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    ASSERT_TRUE(WaitUntil([&] { return program.CatchesSignal(SIGTERM) || !program.IsRunning(); }));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+
+    // Without a window manager nothing maximised the window, and that is what is kept.
+    std::ifstream history(appData.Path() + "/Scrivlet/widget_history.txt");
+    const std::string text((std::istreambuf_iterator<char>(history)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("MainWindowMaximised = 0\n"), std::string::npos) << text;
+}
+
+TEST(Startup, WithoutADisplayTheEditorSaysSoAndEnds)
+{
+    TemporaryFolder appData;
+    RunningProgram program({SCRIVLET_BINARY}, WithHome(kDisplays[1].environment, appData.Path()));
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_NE(program.ExitCode(), 0);
+    EXPECT_NE(program.StandardError().find("WindowManager::CreateWin: couldn't create the window: "
+                                           "there is no display to show it on"),
+              std::string::npos)
+        << program.StandardError();
+}

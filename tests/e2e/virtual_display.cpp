@@ -122,3 +122,17 @@ bool VirtualDisplay::PressKey(const std::string& windowId, const std::string& ke
                                 " key " + key + " >/dev/null 2>&1";
     return system(command.c_str()) == 0;
 }
+
+bool VirtualDisplay::WindowSize(const std::string& windowId, int* width, int* height) const
+{
+    const std::string info =
+        RunAndRead("DISPLAY=" + m_name + " xwininfo -id " + windowId + " 2>/dev/null");
+    const size_t widthAt = info.find("Width: ");
+    const size_t heightAt = info.find("Height: ");
+    if (widthAt == std::string::npos || heightAt == std::string::npos) {
+        return false;
+    }
+    *width = atoi(info.c_str() + widthAt + 7);
+    *height = atoi(info.c_str() + heightAt + 8);
+    return true;
+}

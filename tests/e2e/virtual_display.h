@@ -20,6 +20,9 @@ public:
     // The id of the top-level window with exactly this title, or empty when there is none.
     std::string FindWindow(const std::string& title) const;
 
+    // The size of the window's inside as the X server reports it; false when it cannot be read.
+    bool WindowSize(const std::string& windowId, int* width, int* height) const;
+
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 

@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "platform/input_manager.h"
 #include "platform/termination_signal.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,36 @@ TEST(FrameRateCounter, CountsFramesPerSecondWindow)
         EXPECT_EQ(counter.m_frameCount, row.expectedFrameCount);
         EXPECT_DOUBLE_EQ(counter.m_nextTime, row.expectedNextTime);
     }
+}
+
+TEST_F(MainLoopTest, CloseButtonEndsTheLoopAtTheNextAdvance)
+{
+    InputManager input;
+    g_inputManager = &input;
+    input.RequestQuit();
+    m_loop.Run();
+    EXPECT_TRUE(m_gui.m_quit);
+    EXPECT_FALSE(input.m_quitRequested);
+    g_inputManager = nullptr;
+}
+
+TEST_F(MainLoopTest, AHeldLeftButtonDrawsEveryPass)
+{
+    InputManager input;
+    g_inputManager = &input;
+    for (int pass = 0; pass < 6; ++pass) {
+        Pass(0.001);
+    }
+    EXPECT_FALSE(Pass(0.001));
+
+    input.HandleMouseButton(MouseButton::Left, true);
+    for (int pass = 0; pass < 20; ++pass) {
+        EXPECT_TRUE(Pass(0.001)) << "pass " << pass;
+    }
+    input.HandleMouseButton(MouseButton::Left, false);
+    for (int pass = 0; pass < 6; ++pass) {
+        Pass(0.001);
+    }
+    EXPECT_FALSE(Pass(0.001));
+    g_inputManager = nullptr;
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+
+// Receives the files the user asks the running editor to open from outside: dropped on the
+// window or handed over by a second start.
+class FileOpenHandler
+{
+public:
+    virtual ~FileOpenHandler() = default;
+    virtual void OpenFileRequest(const char* path) = 0;
+};
+
+// Where the window goes and how big its client area is, for a saved geometry on a desktop.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The client size is limited to 320..3000 by 240..2300; at least 100 pixels of the window stay
+// on the desktop sideways, and its top is never above the desktop nor lower than 240 pixels
+// from the bottom.
+WindowPlacement PlaceWindow(int left, int top, int width, int height, int desktopRight,
+                            int desktopBottom);
+
+// The editor's one top-level window: creates it at the saved geometry, keeps g_backBuffer at
+// the client size and shows it once per rendered frame, and turns the window's own events
+// (moves, resizes, exposure, dropped files) into their effects. Input events go to
+// g_inputManager once it exists.
+class WindowManager
+{
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Opens and shows the window with its client area at the clamped size, placed on the
+    // desktop, and sizes the back buffer. Without a display, the fatal assertion.
+    void CreateWin(int left, int top, int width, int height, bool windowed);
+
+    // Sizes the back buffer to the client area, or frees it.
+    void CreateBackBuffer();
+    void DestroyBackBuffer();
+
+    // Copies the back buffer to the window, unscaled.
+    void Flip();
+
+    void SetClipRect(int x, int y, int width, int height);
+    void GetClipRect(int* x, int* y, int* width, int* height) const;
+
+    // The mouse keeps reporting to the window while a button is held outside it.
+    void CaptureMouse();
+    void ReleaseMouse();
+
+    // Whether the input manager's mouse position lies in the client area, edges included.
+    bool IsMouseInWindow() const;
+
+    bool IsMaximised() const;
+    void SetMaximised(bool maximised);
+
+    // Raises the window and gives it the focus.
+    void BringToFront();
+
+    // The window's caption.
+    void SetTitle(const char* text);
+
+    // The system's own window object (an SDL_Window on Linux), for platform code that needs an
+    // owner; null before CreateWin.
+    void* NativeWindow() const;
+
+    // Drawing goes straight into the back buffer, so nothing is ever queued.
+    void FlushDrawing() {}
+
+    // Handles every event waiting in the queue; never waits.
+    void PumpMessages();
+
+    // Outer position of the window on the screen.
+    int m_left = 0;
+    int m_top = 0;
+    // Size of the client area: the size of everything that is drawn.
+    int m_width = 0;
+    int m_height = 0;
+    // The current clip rectangle in client coordinates.
+    int m_clipX = 0;
+    int m_clipY = 0;
+    int m_clipW = 0;
+    int m_clipH = 0;
+    // Frame thickness on the left, right and bottom, and how much more there is at the top.
+    int m_borderWidth = 0;
+    int m_titleHeight = 0;
+    // Not owned; null until the document views register themselves.
+    FileOpenHandler* m_fileOpenHandler = nullptr;
+
+private:
+    struct Window;
+    std::unique_ptr<Window> m_window;
+
+    bool m_inLiveResize = false;
+
+    void ReadFrameSizes();
+    void ClientMoved(int clientX, int clientY);
+    void ClientResized(int width, int height);
+    void DroppedFile(const char* path);
+};
+
+extern WindowManager* g_windowManager;
