@@ -342,36 +342,44 @@ namespace {
 constexpr int kFormattedDrawLimit = 9999;
 constexpr int kFormattedMeasureLimit = 999999;
 
+// Draws the formatted text with its left edge at x, its right edge (shift 1) or its centre
+// (shift 1/2) there.
+int DrawFormatted(Font& font, float x, float y, int shiftDivisor, const char* format,
+                  va_list arguments)
+{
+    char text[512];
+    vsnprintf(text, sizeof(text), format, arguments);
+    if (shiftDivisor > 0) {
+        x -= static_cast<float>(font.GetTextWidth(text, kFormattedMeasureLimit) / shiftDivisor);
+    }
+    return font.DrawText(x, y, text, kFormattedDrawLimit);
+}
+
 }  // namespace
 
 int DrawTextLeft(Font& font, float x, float y, const char* format, ...)
 {
-    char text[512];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof(text), format, arguments);
+    const int result = DrawFormatted(font, x, y, 0, format, arguments);
     va_end(arguments);
-    return font.DrawText(x, y, text, kFormattedDrawLimit);
+    return result;
 }
 
 int DrawTextRight(Font& font, float x, float y, const char* format, ...)
 {
-    char text[512];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof(text), format, arguments);
+    const int result = DrawFormatted(font, x, y, 1, format, arguments);
     va_end(arguments);
-    const int width = font.GetTextWidth(text, kFormattedMeasureLimit);
-    return font.DrawText(x - static_cast<float>(width), y, text, kFormattedDrawLimit);
+    return result;
 }
 
 int DrawTextCentre(Font& font, float x, float y, const char* format, ...)
 {
-    char text[512];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof(text), format, arguments);
+    const int result = DrawFormatted(font, x, y, 2, format, arguments);
     va_end(arguments);
-    const int width = font.GetTextWidth(text, kFormattedMeasureLimit);
-    return font.DrawText(x - static_cast<float>(width / 2), y, text, kFormattedDrawLimit);
+    return result;
 }
