@@ -11,6 +11,7 @@
 #include "platform/input_manager.h"
 #include "platform/process_folders.h"
 #include "platform/resource_manager.h"
+#include "platform/single_instance.h"
 #include "platform/termination_signal.h"
 #include "platform/window_manager.h"
 
@@ -66,6 +67,8 @@ void AppMain([[maybe_unused]] const char* file)
     if (widgetHistory->GetInt("MainWindowMaximised", 1) != 0) {
         windowManager->SetMaximised(true);
     }
+    // Later starts of the program hand their files to this editor.
+    windowManager->ListenForHandOvers(DefaultHandOverSocketPath(g_homeDir));
     GlobalManager<InputManager> inputManager(g_inputManager);
     g_propFont.Initialise(prefsManager->GetString("PropFontName"),
                           prefsManager->GetInt("PropFontSize"), false);

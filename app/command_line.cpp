@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
 #include "app/app_main.h"
+#include "app/system_info.h"
 #include "lib/string_utils.h"
 #include "platform/file_helpers.h"
 #include "platform/message_dialog.h"
 #include "platform/process_folders.h"
+#include "platform/single_instance.h"
 
 namespace {
 
@@ -86,8 +88,22 @@ int RunCommandLine(const std::string& commandLine)
             MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
             return kExitCode;
         }
-        // Handing the file to an editor that is already running belongs here, once the window
-        // layer provides the single-instance socket.
+        // An editor already running for this home folder takes the file, and this start ends
+        // with its answer.
+        int reply = 0;
+        switch (HandOverToRunningInstance(DefaultHandOverSocketPath(g_homeDir), fullPath, &reply)) {
+        case HandOverOutcome::Answered:
+            return reply;
+        case HandOverOutcome::NoAnswer: {
+            const std::string message = "The running Scrivlet did not answer in time:\n\t" +
+                                        fullPath +
+                                        "\n\nIt may still open the file once it is free again.";
+            MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
+            return kExitCode;
+        }
+        case HandOverOutcome::NoRunningEditor:
+            break;
+        }
     }
 
     // Shipped files are found relative to the program's folder. A failure leaves the current

@@ -1,10 +1,13 @@
 // One frame of a full document view: a 1920x1080 back buffer filled with 80 lines of 200
 // characters in the fixed-width document font, the text colour changing with every token, as
 // the view draws highlighted text. Beside it, the same frame drawn by asking FreeType to render
-// every character afresh, the cost the glyph cache saves.
+// every character afresh, the cost the glyph cache saves. Then the frame reaching the screen:
+// the back buffer shown in a 1920x1080 window, alone and after drawing; these need a display
+// (bench/run-frame-bench.sh starts a virtual one).
 
 #include "platform/back_buffer.h"
 #include "platform/font.h"
+#include "platform/window_manager.h"
 
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
@@ -12,6 +15,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -152,7 +156,59 @@ void RenderEachCharacterFrame(benchmark::State& state)
     }
 }
 
+// A window of the frame's size, or null (with the benchmark skipped) without a display.
+std::unique_ptr<WindowManager> OpenWindow(benchmark::State& state)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run bench/run-frame-bench.sh");
+        return nullptr;
+    }
+    auto windows = std::make_unique<WindowManager>();
+    windows->CreateWin(0, 0, kWidth, kHeight, true);
+    windows->PumpMessages();
+    if (g_backBuffer.Width() != kWidth || g_backBuffer.Height() != kHeight) {
+        state.SkipWithError("the window did not open at 1920x1080");
+        return nullptr;
+    }
+    return windows;
+}
+
+void FlipFrame(benchmark::State& state)
+{
+    const std::unique_ptr<WindowManager> windows = OpenWindow(state);
+    if (!windows) {
+        return;
+    }
+    Font font;
+    font.Initialise(kFace, kPoints, true);
+    std::fill(g_backBuffer.Pixels(), g_backBuffer.Pixels() + kWidth * kHeight, 0x1E1E1Eu);
+    DrawFrame(font);
+    for (auto _ : state) {
+        windows->Flip();
+        windows->PumpMessages();
+    }
+}
+
+void DrawAndFlipFrame(benchmark::State& state)
+{
+    const std::unique_ptr<WindowManager> windows = OpenWindow(state);
+    if (!windows) {
+        return;
+    }
+    Font font;
+    font.Initialise(kFace, kPoints, true);
+    for (auto _ : state) {
+        std::fill(g_backBuffer.Pixels(), g_backBuffer.Pixels() + kWidth * kHeight, 0x1E1E1Eu);
+        DrawFrame(font);
+        windows->Flip();
+        windows->PumpMessages();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(GlyphCacheFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderEachCharacterFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlipFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawAndFlipFrame)->Unit(benchmark::kMillisecond);

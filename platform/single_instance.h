@@ -50,11 +50,19 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Hands the full path to the editor listening at the socket path. False when nobody of this
-// user listens there, or when no answer came within kHandOverReplyDeadline; else true with the
-// answer in *reply (0 when the running editor took the path).
-bool HandOverToRunningInstance(const std::string& socketPath, const std::string& fullPath, int* reply);
+enum class HandOverOutcome {
+    NoRunningEditor,  // nobody of this user listens at the socket path
+    Answered,         // *reply holds the answer: 0 when the running editor took the path
+    NoAnswer,         // an editor took the connection but sent no answer in time
+};
 
-// $XDG_RUNTIME_DIR/scrivlet-<uid>.socket when XDG_RUNTIME_DIR names an absolute path to a
-// folder; else homeFolder + "/scrivlet.socket".
+// Hands the full path to the editor listening at the socket path and waits for its answer.
+HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
+                                          const std::string& fullPath, int* reply,
+                                          std::chrono::milliseconds replyDeadline =
+                                              kHandOverReplyDeadline);
+
+// $XDG_RUNTIME_DIR/scrivlet-<uid>-<hash of homeFolder>.socket when XDG_RUNTIME_DIR names an
+// absolute path to a folder; else homeFolder + "/scrivlet.socket". Either way, editors with
+// different home folders never take each other's files.
 std::string DefaultHandOverSocketPath(const std::string& homeFolder);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+class HandOverListener;
 
 // Receives the files the user asks the running editor to open from outside: dropped on the
 // window or handed over by a second start.
@@ -61,8 +64,14 @@ public:
     bool IsMaximised() const;
     void SetMaximised(bool maximised);
 
-    // Raises the window and gives it the focus.
+    // Restores the window when it is minimised, else raises it and gives it the focus.
     void BringToFront();
+
+    // From now on PumpMessages also takes the files that later starts of the program hand over
+    // at the socket path: the window comes to the front and each path goes to
+    // m_fileOpenHandler. False when another editor already listens there; this one then runs
+    // without taking hand-overs.
+    bool ListenForHandOvers(const std::string& socketPath);
 
     // The window's caption.
     void SetTitle(const char* text);
@@ -71,10 +80,15 @@ public:
     // owner; null before CreateWin.
     void* NativeWindow() const;
 
+    // Whether the caller runs on the thread that opened the window, the only one that may use
+    // it as an owner.
+    bool IsWindowThread() const;
+
     // Drawing goes straight into the back buffer, so nothing is ever queued.
     void FlushDrawing() {}
 
-    // Handles every event waiting in the queue; never waits.
+    // Handles every event waiting in the queue and every hand-over that has arrived; never
+    // waits.
     void PumpMessages();
 
     // Outer position of the window on the screen.
@@ -97,6 +111,7 @@ public:
 private:
     struct Window;
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<HandOverListener> m_handOverListener;
 
     bool m_inLiveResize = false;
 
@@ -104,6 +119,7 @@ private:
     void ClientMoved(int clientX, int clientY);
     void ClientResized(int width, int height);
     void DroppedFile(const char* path);
+    void TakeHandOvers();
 };
 
 extern WindowManager* g_windowManager;

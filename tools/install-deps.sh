@@ -5,7 +5,7 @@ set -eu
 
 packages="
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libpcre2-dev
+    libsdl2-dev libx11-dev libpcre2-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
     python3

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the editor's 16 x 16 icons into data/icons as 24-bit bottom-up bitmap files.
+"""Draws the editor's icons into data/icons as 24-bit bottom-up bitmap files.
+
+The gutter and tab icons are 16 x 16; the window icon "scrivlet_32x32.bmp" is 32 x 32.
 
 Magenta (255, 0, 255) is the transparent colour. Run from the repository root:
     python3 tools/make-icons.py
@@ -14,8 +16,9 @@ MAGENTA = (255, 0, 255)
 
 
 def write_bitmap(path, pixels):
-    """pixels: SIZE rows of SIZE (r, g, b) tuples, top row first."""
-    row_bytes = SIZE * 3
+    """pixels: rows of equally many (r, g, b) tuples, top row first."""
+    width, height = len(pixels[0]), len(pixels)
+    row_bytes = width * 3
     padding = (-row_bytes) % 4
     data = bytearray()
     for row in reversed(pixels):
@@ -24,7 +27,7 @@ def write_bitmap(path, pixels):
         data += bytes(padding)
     offset = 14 + 40
     header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     path.write_bytes(header + info + bytes(data))
 
 
@@ -87,6 +90,38 @@ def yellow_arrow():
     return pixels
 
 
+def window_icon():
+    # A sheet with a folded corner holding a few lines of coloured code.
+    size = 32
+    pixels = [[MAGENTA] * size for _ in range(size)]
+    paper, edge, fold = (250, 250, 245), (60, 60, 70), (200, 200, 195)
+    left, right, top, bottom, corner = 4, 27, 1, 30, 7
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            if x - (right - corner) > y - top:
+                continue  # cut away for the fold
+            on_edge = x in (left, right) or y in (top, bottom) or x - (right - corner) == y - top
+            pixels[y][x] = edge if on_edge else paper
+    for y in range(top + 1, top + corner):
+        for x in range(right - corner + 1, right):
+            if x - (right - corner) <= y - top:
+                pixels[y][x] = fold
+    lines = [
+        (9, 7, 13, (40, 90, 200)),
+        (9, 15, 22, (30, 30, 30)),
+        (13, 10, 19, (170, 40, 160)),
+        (17, 10, 16, (30, 30, 30)),
+        (17, 18, 23, (30, 140, 60)),
+        (21, 10, 21, (30, 30, 30)),
+        (25, 7, 11, (40, 90, 200)),
+    ]
+    for y, start, end, colour in lines:
+        for row in (y, y + 1):
+            for x in range(start, end + 1):
+                pixels[row][x] = colour
+    return pixels
+
+
 def main():
     folder = Path("data/icons")
     folder.mkdir(parents=True, exist_ok=True)
@@ -95,6 +130,7 @@ def main():
         "bookmark.bmp": bookmark(),
         "breakpoint.bmp": breakpoint_disc(),
         "yellow_arrow.bmp": yellow_arrow(),
+        "scrivlet_32x32.bmp": window_icon(),
     }
     for name, pixels in icons.items():
         write_bitmap(folder / name, pixels)

@@ -1,5 +1,7 @@
 #include "platform/message_dialog.h"
 
+#include "platform/window_manager.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -75,7 +77,11 @@ MessageDialogResult MessageDialog(const char* caption, const char* text, Message
     const ButtonSet set = ButtonsFor(kind);
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = nullptr;
+    // On the main thread the box belongs to the editor's window and stays in front of it; a
+    // box asked for by another thread stands alone.
+    data.window = g_windowManager && g_windowManager->IsWindowThread()
+                      ? static_cast<SDL_Window*>(g_windowManager->NativeWindow())
+                      : nullptr;
     data.title = caption;
     data.message = text;
     data.numbuttons = set.count;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -370,20 +372,22 @@ std::vector<std::string> HandOverListener::TakeRequests()
     return paths;
 }
 
-bool HandOverToRunningInstance(const std::string& socketPath, const std::string& fullPath, int* reply)
+HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
+                                          const std::string& fullPath, int* reply,
+                                          std::chrono::milliseconds replyDeadline)
 {
     sockaddr_un address;
     if (!MakeAddress(socketPath, &address) || fullPath.empty() ||
         fullPath.find('\0') != std::string::npos || fullPath.size() + 1 > kHandOverMaximumLength) {
-        return false;
+        return HandOverOutcome::NoRunningEditor;
     }
     UniqueFd connection = NewSocket();
     if (!connection.IsValid() || !ConnectTo(connection.Get(), address)) {
-        return false;
+        return HandOverOutcome::NoRunningEditor;
     }
     // The path goes only to an editor of this same user.
     if (!PeerIsThisUser(connection.Get())) {
-        return false;
+        return HandOverOutcome::NoRunningEditor;
     }
     std::string message(kHeaderSize, '\0');
     const std::uint32_t identifier = kHandOverIdentifier;
@@ -393,14 +397,14 @@ bool HandOverToRunningInstance(const std::string& socketPath, const std::string&
     message.append(fullPath);
     message.push_back('\0');
 
-    const Clock::time_point deadline = Clock::now() + kHandOverReplyDeadline;
+    const Clock::time_point deadline = Clock::now() + replyDeadline;
     std::uint32_t result = 0;
     if (!SendAll(connection.Get(), message.data(), message.size(), deadline) ||
         !ReceiveAll(connection.Get(), reinterpret_cast<char*>(&result), sizeof(result), deadline)) {
-        return false;
+        return HandOverOutcome::NoAnswer;
     }
     *reply = static_cast<int>(result);
-    return true;
+    return HandOverOutcome::Answered;
 }
 
 std::string DefaultHandOverSocketPath(const std::string& homeFolder)
@@ -408,7 +412,16 @@ std::string DefaultHandOverSocketPath(const std::string& homeFolder)
     const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
     struct stat status;
     if (runtimeFolder && runtimeFolder[0] == '/' && stat(runtimeFolder, &status) == 0 && S_ISDIR(status.st_mode)) {
-        return std::string(runtimeFolder) + "/scrivlet-" + std::to_string(geteuid()) + ".socket";
+        // The runtime folder is shared by every editor of this user; each home folder (each
+        // set of settings and open files) has its own running editor.
+        std::uint32_t hash = 2166136261u;
+        for (const unsigned char c : homeFolder) {
+            hash = (hash ^ c) * 16777619u;
+        }
+        char suffix[16];
+        snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(hash));
+        return std::string(runtimeFolder) + "/scrivlet-" + std::to_string(geteuid()) + "-" +
+               suffix + ".socket";
     }
     return homeFolder + "/scrivlet.socket";
 }

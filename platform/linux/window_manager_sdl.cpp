@@ -3,14 +3,20 @@
 #include "app/main_loop.h"
 #include "lib/debug_utils.h"
 #include "platform/back_buffer.h"
+#include "platform/bitmap.h"
 #include "platform/input_manager.h"
 #include "platform/linux/sdl_input_translation.h"
+#include "platform/resource_manager.h"
+#include "platform/single_instance.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 WindowManager* g_windowManager = nullptr;
 
@@ -26,12 +32,6 @@ constexpr const char* kCaption = "Scrivlet";
 
 struct SdlWindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct SdlRendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct SdlTextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 
 // With no display SDL quietly falls back to a driver that shows nothing; that one only counts
@@ -49,6 +49,40 @@ bool HasDisplay()
     return requested && strcmp(requested, driver) == 0;
 }
 
+// The window icon; magenta pixels are transparent. Without the file the window keeps the
+// desktop's default icon.
+constexpr const char* kWindowIconName = "data/icons/scrivlet_32x32.bmp";
+
+void SetWindowIcon(SDL_Window* window)
+{
+    if (!g_resourceManager) {
+        return;
+    }
+    BitmapRGBA bitmap;
+    if (!bitmap.Load(g_resourceManager->GetResourcePath(kWindowIconName).c_str())) {
+        return;
+    }
+    std::vector<Uint32> pixels;
+    pixels.reserve(static_cast<size_t>(bitmap.m_width) * static_cast<size_t>(bitmap.m_height));
+    // The file stores its rows bottom up.
+    for (int row = bitmap.m_height - 1; row >= 0; --row) {
+        const Colour* line = bitmap.Line(row);
+        for (int x = 0; x < bitmap.m_width; ++x) {
+            const Colour& c = line[x];
+            const bool transparent = c.r == 255 && c.g == 0 && c.b == 255;
+            const Uint32 alpha = transparent ? 0 : 255;
+            pixels.push_back(alpha << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b);
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), bitmap.m_width, bitmap.m_height, 32,
+        bitmap.m_width * static_cast<int>(sizeof(Uint32)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 void ResetIdleCounter()
 {
     if (g_mainLoop) {
@@ -61,16 +95,11 @@ void ResetIdleCounter()
 // The SDL objects behind the window; the video subsystem is held for as long as this exists.
 struct WindowManager::Window {
     bool videoStarted = false;
+    std::thread::id thread = std::this_thread::get_id();
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
-    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer;
-    std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
-    int textureWidth = 0;
-    int textureHeight = 0;
 
     ~Window()
     {
-        texture.reset();
-        renderer.reset();
         window.reset();
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -111,8 +140,8 @@ void WindowManager::CreateWin(int left, int top, int width, int height, bool win
 
     // The program's own termination handler stays in charge of SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Every frame is drawn by the program and uploaded whole, which SDL's software renderer does
-    // with one copy; the accelerated ones would load a GL driver for nothing.
+    // Every frame is drawn by the program; the window's plain surface shows it, where a
+    // GL-backed one would load a driver for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReleaseAssert(false, "WindowManager::CreateWin: couldn't create the window: %s",
@@ -153,17 +182,11 @@ void WindowManager::CreateWin(int left, int top, int width, int height, bool win
                               placement.y + m_borderWidth + m_titleHeight);
     }
 
-    m_window->renderer.reset(SDL_CreateRenderer(m_window->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!m_window->renderer) {
-        ReleaseAssert(false, "WindowManager::CreateWin: couldn't create the window: %s",
-                      SDL_GetError());
-        return;
-    }
-
     m_clipX = 0;
     m_clipY = 0;
     m_clipW = m_width;
     m_clipH = m_height;
+    SetWindowIcon(m_window->window.get());
     CreateBackBuffer();
 
     // Typed characters arrive as text input; dropped files are accepted by default.
@@ -200,31 +223,35 @@ void WindowManager::DestroyBackBuffer()
 
 void WindowManager::Flip()
 {
-    if (!m_window || !m_window->renderer) {
+    if (!m_window || !m_window->window) {
         return;
     }
-    const int width = g_backBuffer.Width();
-    const int height = g_backBuffer.Height();
-    if (width <= 0 || height <= 0) {
+    // The window's own surface is the one SDL hands to the display (shared memory on X), so
+    // a frame costs one copy of the back buffer and the upload.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window->window.get());
+    if (!surface || SDL_LockSurface(surface) != 0) {
         return;
     }
-    if (!m_window->texture || m_window->textureWidth != width ||
-        m_window->textureHeight != height) {
-        m_window->texture.reset(SDL_CreateTexture(m_window->renderer.get(),
-                                                  SDL_PIXELFORMAT_RGB888,
-                                                  SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (!m_window->texture) {
-            return;
+    const int width = std::min(g_backBuffer.Width(), surface->w);
+    const int height = std::min(g_backBuffer.Height(), surface->h);
+    const uint32_t* source = g_backBuffer.Pixels();
+    const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (width > 0 && height > 0) {
+        if (sameLayout) {
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(static_cast<char*>(surface->pixels) + y * surface->pitch,
+                            source + static_cast<size_t>(y) * static_cast<size_t>(g_backBuffer.Width()),
+                            static_cast<size_t>(width) * sizeof(uint32_t));
+            }
+        } else {
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, source,
+                              g_backBuffer.Width() * static_cast<int>(sizeof(uint32_t)),
+                              surface->format->format, surface->pixels, surface->pitch);
         }
-        m_window->textureWidth = width;
-        m_window->textureHeight = height;
     }
-    SDL_UpdateTexture(m_window->texture.get(), nullptr, g_backBuffer.Pixels(),
-                      width * static_cast<int>(sizeof(uint32_t)));
-    const SDL_Rect area{0, 0, width, height};
-    SDL_RenderClear(m_window->renderer.get());
-    SDL_RenderCopy(m_window->renderer.get(), m_window->texture.get(), &area, &area);
-    SDL_RenderPresent(m_window->renderer.get());
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(m_window->window.get());
 }
 
 void WindowManager::SetClipRect(int x, int y, int width, int height)
@@ -286,8 +313,42 @@ void WindowManager::SetMaximised(bool maximised)
 
 void WindowManager::BringToFront()
 {
-    if (m_window && m_window->window) {
-        SDL_RaiseWindow(m_window->window.get());
+    if (!m_window || !m_window->window) {
+        return;
+    }
+    SDL_Window* window = m_window->window.get();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & SDL_WINDOW_SHOWN) == 0) {
+        return;
+    }
+    if ((flags & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window);
+    } else {
+        SDL_RaiseWindow(window);
+    }
+}
+
+bool WindowManager::ListenForHandOvers(const std::string& socketPath)
+{
+    auto listener = std::make_unique<HandOverListener>();
+    if (!listener->Listen(socketPath)) {
+        return false;
+    }
+    m_handOverListener = std::move(listener);
+    return true;
+}
+
+void WindowManager::TakeHandOvers()
+{
+    if (!m_handOverListener) {
+        return;
+    }
+    for (const std::string& path : m_handOverListener->TakeRequests()) {
+        ResetIdleCounter();
+        BringToFront();
+        if (m_fileOpenHandler) {
+            m_fileOpenHandler->OpenFileRequest(path.c_str());
+        }
     }
 }
 
@@ -303,12 +364,18 @@ void* WindowManager::NativeWindow() const
     return m_window ? m_window->window.get() : nullptr;
 }
 
+bool WindowManager::IsWindowThread() const
+{
+    return m_window && m_window->thread == std::this_thread::get_id();
+}
+
 void WindowManager::PumpMessages()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Window::HandleEvent(*this, event);
     }
+    TakeHandOvers();
 }
 
 void WindowManager::ClientMoved(int clientX, int clientY)
@@ -359,6 +426,13 @@ void WindowManager::Window::HandleEvent(WindowManager& manager, const SDL_Event&
         default:
             break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A drag that leaves the window keeps reporting to it until the button goes up.
+        manager.CaptureMouse();
+        break;
+    case SDL_MOUSEBUTTONUP:
+        manager.ReleaseMouse();
         break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT:

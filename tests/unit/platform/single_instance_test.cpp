@@ -56,7 +56,8 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             int reply = -1;
-            _exit(HandOverToRunningInstance(socketPath, fullPath, &reply) ? reply : kHandOverFailed);
+            const HandOverOutcome outcome = HandOverToRunningInstance(socketPath, fullPath, &reply);
+            _exit(outcome == HandOverOutcome::Answered ? reply : kHandOverFailed);
         }
         return child;
     }
@@ -114,7 +115,20 @@ TEST_F(HandOverTest, SecondProcessHandsOverPathAndGetsZero)
 TEST_F(HandOverTest, NobodyListening)
 {
     int reply = -1;
-    EXPECT_FALSE(HandOverToRunningInstance(SocketPath(), "/a/file.txt", &reply));
+    EXPECT_EQ(HandOverToRunningInstance(SocketPath(), "/a/file.txt", &reply),
+              HandOverOutcome::NoRunningEditor);
+    EXPECT_EQ(reply, -1);
+}
+
+TEST_F(HandOverTest, EditorThatDoesNotAnswer)
+{
+    // A running editor busy elsewhere takes the connection but reads nothing.
+    HandOverListener listener;
+    ASSERT_TRUE(listener.Listen(SocketPath()));
+    int reply = -1;
+    EXPECT_EQ(HandOverToRunningInstance(SocketPath(), "/a/file.txt", &reply,
+                                        std::chrono::milliseconds(200)),
+              HandOverOutcome::NoAnswer);
     EXPECT_EQ(reply, -1);
 }
 
@@ -270,7 +284,8 @@ TEST_F(HandOverTest, TooLongPathIsRefused)
     HandOverListener listener;
     EXPECT_FALSE(listener.Listen(longPath));
     int reply = -1;
-    EXPECT_FALSE(HandOverToRunningInstance(longPath, "/a.txt", &reply));
+    EXPECT_EQ(HandOverToRunningInstance(longPath, "/a.txt", &reply),
+              HandOverOutcome::NoRunningEditor);
 }
 
 TEST_F(HandOverTest, FolderOthersMayWriteIsRefused)
@@ -363,7 +378,8 @@ TEST_F(HandOverTest, ListenerOfAnotherUserIsNotTrusted)
     ASSERT_EQ(read(ready[0], &listening, 1), 1);
     EXPECT_EQ(listening, 'y');
     int reply = -1;
-    EXPECT_FALSE(HandOverToRunningInstance(socketPath, "/secret/file.txt", &reply));
+    EXPECT_EQ(HandOverToRunningInstance(socketPath, "/secret/file.txt", &reply),
+              HandOverOutcome::NoRunningEditor);
     close(stop[1]);
     close(ready[0]);
     EXPECT_EQ(ExitCodeOf(child), 0);
@@ -381,9 +397,7 @@ TEST_F(HandOverTest, DefaultSocketPath)
         std::optional<std::string> runtimeFolder;
         std::string expected;
     };
-    const std::string ownName = "/scrivlet-" + std::to_string(geteuid()) + ".socket";
     const std::vector<Case> cases = {
-        {m_temporary.Path(), m_temporary.Path() + ownName},
         {std::nullopt, home + "/scrivlet.socket"},
         {"", home + "/scrivlet.socket"},
         {"relative/folder", home + "/scrivlet.socket"},
@@ -398,6 +412,15 @@ TEST_F(HandOverTest, DefaultSocketPath)
         }
         EXPECT_EQ(DefaultHandOverSocketPath(home), item.expected) << item.runtimeFolder.value_or("(unset)");
     }
+
+    // In the runtime folder each home folder has a socket of its own.
+    setenv("XDG_RUNTIME_DIR", m_temporary.Path().c_str(), 1);
+    const std::string ownPrefix = m_temporary.Path() + "/scrivlet-" + std::to_string(geteuid()) + "-";
+    const std::string first = DefaultHandOverSocketPath(home);
+    EXPECT_EQ(first.rfind(ownPrefix, 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 7), ".socket");
+    EXPECT_EQ(DefaultHandOverSocketPath(home), first);
+    EXPECT_NE(DefaultHandOverSocketPath("/tmp/other/Scrivlet"), first);
     if (original) {
         setenv("XDG_RUNTIME_DIR", original->c_str(), 1);
     } else {

@@ -142,12 +142,14 @@ TEST_F(WindowManagerTest, FlipShowsTheBackBuffer)
     g_backBuffer.Pixels()[10 * 320 + 20] = 0x00ABCDEFu;
     m_windows->Flip();
 
-    SDL_Renderer* renderer = SDL_GetRenderer(Window());
-    ASSERT_NE(renderer, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
     Uint32 pixels[2] = {};
-    const SDL_Rect first{20, 10, 2, 1};
-    ASSERT_EQ(
-        SDL_RenderReadPixels(renderer, &first, SDL_PIXELFORMAT_RGB888, pixels, sizeof pixels), 0)
+    ASSERT_EQ(SDL_ConvertPixels(2, 1, surface->format->format,
+                                static_cast<const char*>(surface->pixels) + 10 * surface->pitch +
+                                    20 * surface->format->BytesPerPixel,
+                                surface->pitch, SDL_PIXELFORMAT_RGB888, pixels, sizeof pixels),
+              0)
         << SDL_GetError();
     EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00ABCDEFu);
     EXPECT_EQ(pixels[1] & 0x00FFFFFFu, 0x00123456u);

@@ -1,0 +1,138 @@
+#include "e2e/program_runner.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr int kExitCode = 18;
+constexpr double kPatience = 20.0;  // seconds; generous for sanitised builds on a loaded machine
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class HandOver : public testing::Test
+{
+protected:
+    HandOver()
+    {
+        std::ofstream(m_file) << "hello\n";
+    }
+
+    // Headless editors sharing one home folder; without a runtime folder their socket lies in
+    // the home folder.
+    std::map<std::string, std::string> Environment() const
+    {
+        return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"APPDATA", m_appData.Path()},
+                {"XDG_RUNTIME_DIR", ""}};
+    }
+
+    std::string SocketPath() const { return m_appData.Path() + "/Scrivlet/scrivlet.socket"; }
+
+    // Starts an editor and waits until it takes hand-overs.
+    std::unique_ptr<RunningProgram> StartListeningEditor(const std::vector<std::string>& arguments)
+    {
+        std::filesystem::remove(SocketPath());
+        auto program = std::make_unique<RunningProgram>(arguments, Environment());
+        EXPECT_TRUE(WaitUntil([&] {
+            return (program->CatchesSignal(SIGTERM) && std::filesystem::exists(SocketPath())) ||
+                   !program->IsRunning();
+        }));
+        EXPECT_TRUE(program->IsRunning()) << program->StandardError();
+        return program;
+    }
+
+    // Whether a connection to the socket is taken (it is refused on a stale socket).
+    bool SomeoneListens() const
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+        const bool taken = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return taken;
+    }
+
+    // A second start with the file, as from a file manager; its exit code.
+    int HandOverTheFile()
+    {
+        RunningProgram second({SCRIVLET_BINARY, m_file}, Environment());
+        if (!second.WaitForExit(kPatience)) {
+            second.Signal(SIGKILL);
+            second.WaitForExit(kPatience);
+            ADD_FAILURE() << "the second start did not end: " << second.StandardError();
+            return -1;
+        }
+        return second.ExitCode();
+    }
+
+    TemporaryFolder m_appData;
+    const std::string m_file = m_appData.Path() + "/notes with spaces.txt";
+};
+
+}  // namespace
+
+TEST_F(HandOver, ASecondStartHandsItsFileOverAndEndsWithTheAnswer)
+{
+    std::unique_ptr<RunningProgram> first = StartListeningEditor({SCRIVLET_BINARY});
+    EXPECT_EQ(HandOverTheFile(), 0);
+    EXPECT_TRUE(first->IsRunning());
+
+    // A new instance runs beside it without taking its socket, even when it ends.
+    {
+        RunningProgram separate({SCRIVLET_BINARY, "--new-instance"}, Environment());
+        ASSERT_TRUE(WaitUntil([&] { return separate.CatchesSignal(SIGTERM) || !separate.IsRunning(); }));
+        ASSERT_TRUE(separate.IsRunning()) << separate.StandardError();
+        separate.Signal(SIGTERM);
+        ASSERT_TRUE(separate.WaitForExit(kPatience));
+        EXPECT_EQ(separate.ExitCode(), kExitCode);
+    }
+    EXPECT_EQ(HandOverTheFile(), 0);
+
+    first->Signal(SIGTERM);
+    ASSERT_TRUE(first->WaitForExit(kPatience));
+    EXPECT_EQ(first->ExitCode(), kExitCode);
+    EXPECT_FALSE(std::filesystem::exists(SocketPath()));
+}
+
+TEST_F(HandOver, ASocketLeftByACrashedEditorDoesNotStopTheNextStart)
+{
+    std::unique_ptr<RunningProgram> crashed = StartListeningEditor({SCRIVLET_BINARY});
+    crashed->Signal(SIGKILL);
+    ASSERT_TRUE(crashed->WaitForExit(kPatience));
+    ASSERT_FALSE(SomeoneListens());
+
+    // The next start with a file finds nobody answering, runs itself and takes over the socket.
+    RunningProgram next({SCRIVLET_BINARY, m_file}, Environment());
+    ASSERT_TRUE(WaitUntil([&] { return SomeoneListens() || !next.IsRunning(); }));
+    ASSERT_TRUE(next.IsRunning()) << next.StandardError();
+    EXPECT_EQ(HandOverTheFile(), 0);
+
+    next.Signal(SIGTERM);
+    ASSERT_TRUE(next.WaitForExit(kPatience));
+    EXPECT_EQ(next.ExitCode(), kExitCode) << next.StandardError();
+}
