@@ -37,6 +37,10 @@ public:
     // Receivers live until the process ends; one that goes earlier (in tests) takes itself off.
     void UnregisterReceiver(CommandReceiver* receiver);
     void SetWidgetDirectory(WidgetDirectory* directory);
+    bool FindsWidgetsThrough(const WidgetDirectory* directory) const
+    {
+        return m_widgets == directory;
+    }
 
     char* SendCommand(const char* sender, const char* objectName, const char* command,
                       const char* arguments);

@@ -1,25 +1,89 @@
 #pragma once
 
-#include "app/command_receiver.h"
+#include "app/command_sender.h"
+#include "gui/gui_palette.h"
+#include "gui/mouse_cursor_state.h"
+#include "gui/widget.h"
 
-// The root of the widget tree and the owner of the exit decision. The main loop runs while
-// m_quit is clear; an exit request raised now becomes m_quit at the next Advance.
-class GuiManager : public CommandReceiver
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The root of the widget tree: holds the focus, the modal widget and the palette, lays out,
+// advances and draws the tree every pass, moves the focus by click and by command, answers
+// widget names for the command router, keeps the window geometry in the widget history and
+// turns an exit request into the quit flag that ends the main loop.
+class GuiManager : public Widget, public WidgetDirectory
 {
 public:
     GuiManager();
+    ~GuiManager() override;
 
     // Builds the main widget tree and makes the GuiManager reachable by command.
     void CreateMainLayout();
-
-    void RequestExit();
-    void Advance();
-    void Render();
+    // Fills m_colours from the colour settings.
+    void LoadColours();
 
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    // Records a changed window geometry in the widget history; the root gets the window less
+    // a 4-pixel margin.
+    void SetRect(int left, int top, int width, int height) override;
+    Widget* GetWidgetAt(int x, int y) override;
+    // "CurrentDoc" is the current document view; otherwise the focused widget's subtree is
+    // searched before the tree.
+    Widget* GetWidgetByName(const char* name) override;
+    // Geometric: the widget 10 pixels beyond the focused widget's left / right edge.
+    Widget* FindPrevFocus(Widget* child) override;
+    Widget* FindNextFocus(Widget* child) override;
+    void Advance() override;
+    void Render() override;
+    void Show(const char* name) override;
+
+    // Focuses the widget and makes it and its ancestors visible (without writing the widget
+    // history).
+    void SetFocus(Widget* widget);
+    // With a widget: it takes the focus and alone advances until SetModal(nullptr) gives the
+    // focus back.
+    void SetModal(Widget* widget);
+    void RequestExit();
+
+    // Drawing shared by the widgets.
+    void FillBackground(int left, int top, int width, int height, bool focused);
+    void DrawWidgetFrame(int left, int top, int width, int height);
+    void DrawShadedBoxAcross(int left, int top, int width, int height);
+    void DrawShadedBoxDown(int left, int top, int width, int height);
+
+    // The router's view of the tree.
+    CommandReceiver* FindWidget(const char* name) override;
+    CommandRecorder* FindCommandHistory() override;
+
+    // Lets the widget tree own a widget the main layout made; kept until the GuiManager goes,
+    // destroyed in the reverse order of adoption.
+    Widget* Adopt(std::unique_ptr<Widget> widget);
 
     bool m_exitRequested = false;
+    std::unique_ptr<Widget> m_profileWindow;
+    Widget* m_modal = nullptr;
+    Widget* m_focusBeforeModal = nullptr;
+    Colour m_colours[GuiColour::Count];
+    MouseCursorState m_cursor;
+    Widget* m_focus = nullptr;
+    Widget* m_root = nullptr;  // owned through Adopt
     bool m_quit = false;
+
+    // Answers the current document view; set by the document manager.
+    std::function<Widget*()> m_currentDocView;
+    // Whether the mouse is over an open menu of the menu bar; set by the menu bar.
+    std::function<bool()> m_mouseOverOpenMenu;
+
+private:
+    void MoveFocusTo(Widget* widget);
+    void LayOutFromWindow();
+
+    std::vector<std::unique_ptr<Widget>> m_adopted;
 };
 
 extern GuiManager* g_guiManager;
+
+// The current document view, or null.
+Widget* GetCurrentDocView();

@@ -58,6 +58,10 @@ public:
     void CaptureMouse();
     void ReleaseMouse();
 
+    // The mouse pointer over the window: 0 arrow, 1 text I-beam, 2 west-east sizing, 3
+    // north-south sizing.
+    void SetCursorShape(int shape);
+
     // Whether the input manager's mouse position lies in the client area, edges included.
     bool IsMouseInWindow() const;
 

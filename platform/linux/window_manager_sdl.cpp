@@ -33,6 +33,13 @@ constexpr const char* kCaption = "Scrivlet";
 struct SdlWindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
+struct SdlCursorDeleter {
+    void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+};
+
+constexpr SDL_SystemCursor kCursorShapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
+                                              SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
+constexpr int kCursorShapeCount = sizeof(kCursorShapes) / sizeof(kCursorShapes[0]);
 
 // With no display SDL quietly falls back to a driver that shows nothing; that one only counts
 // when it was asked for.
@@ -97,9 +104,14 @@ struct WindowManager::Window {
     bool videoStarted = false;
     std::thread::id thread = std::this_thread::get_id();
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    // Made on first use; they go before the video subsystem does.
+    std::unique_ptr<SDL_Cursor, SdlCursorDeleter> cursors[kCursorShapeCount];
 
     ~Window()
     {
+        for (auto& cursor : cursors) {
+            cursor.reset();
+        }
         window.reset();
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -279,6 +291,20 @@ void WindowManager::CaptureMouse()
 void WindowManager::ReleaseMouse()
 {
     SDL_CaptureMouse(SDL_FALSE);
+}
+
+void WindowManager::SetCursorShape(int shape)
+{
+    if (!m_window || !m_window->window || shape < 0 || shape >= kCursorShapeCount) {
+        return;
+    }
+    auto& cursor = m_window->cursors[shape];
+    if (!cursor) {
+        cursor.reset(SDL_CreateSystemCursor(kCursorShapes[shape]));
+    }
+    if (cursor) {
+        SDL_SetCursor(cursor.get());
+    }
 }
 
 bool WindowManager::IsMouseInWindow() const
