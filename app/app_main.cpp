@@ -6,6 +6,8 @@
 #include "config/widget_history.h"
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
+#include "lib/hi_res_time.h"
+#include "lib/profiler.h"
 #include "platform/file_update_watcher.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -74,7 +76,14 @@ void AppMain([[maybe_unused]] const char* file)
                           prefsManager->GetInt("PropFontSize"), false);
     g_mainFont.Initialise(prefsManager->GetString("MainFontName"),
                           prefsManager->GetInt("MainFontSize"), true);
-    //  9. the profiler's first report, one second from now
+    // The profiler's first report comes one second from now, not from when it was built, and
+    // its timings wait for pending drawing.
+    g_profiler.m_endOfSecond = GetHighResTime() + 1.0;
+    g_profiler.m_flushDrawing = [] {
+        if (g_windowManager) {
+            g_windowManager->FlushDrawing();
+        }
+    };
     GlobalManager<GuiManager> guiManager(g_guiManager);
     LoadLanguages(*g_prefsManager);
     // 12. bookmarks

@@ -3,6 +3,8 @@
 #include "app/frame_rate_counter.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "lib/profile_section.h"
+#include "lib/profiler.h"
 #include "platform/file_update_watcher.h"
 #include "platform/input_manager.h"
 #include "platform/termination_signal.h"
@@ -25,6 +27,7 @@ void MainLoop::Advance()
 {
     // Input: the previous frame's messages are published, then this frame's are collected.
     if (g_inputManager) {
+        ProfileSection section("InputManagerAdvance");
         g_inputManager->Advance();
         if (g_windowManager) {
             g_windowManager->PumpMessages();
@@ -57,14 +60,24 @@ void MainLoop::Advance()
     if (g_guiManager) {
         g_guiManager->Advance();
     }
+
+    g_profiler.Advance();
 }
 
 bool MainLoop::Render()
 {
-    if (!g_guiManager) {
-        return false;
-    }
+    // Drawing is in progress from just before "Render" opens to just before it closes: by its
+    // end the flip has pushed the frame out, so there is nothing left to flush.
+    g_profiler.m_insideRenderFrame = true;
+    g_profiler.StartProfile("Render");
+    const bool drawn = g_guiManager && DrawFrameIfDue();
+    g_profiler.m_insideRenderFrame = false;
+    g_profiler.EndProfile();
+    return drawn;
+}
 
+bool MainLoop::DrawFrameIfDue()
+{
     const double now = GetHighResTime();
     if (g_inputManager && g_inputManager->m_lmb) {
         m_framesSinceInput = 0;
@@ -78,6 +91,7 @@ bool MainLoop::Render()
     ++m_framesSinceInput;
 
     if (drawn) {
+        ProfileSection section("Flip");
         if (g_windowManager) {
             g_windowManager->Flip();
         }
@@ -91,6 +105,7 @@ void MainLoop::Run()
     while (!g_guiManager->m_quit) {
         Advance();
         Render();
+        ProfileSection section("Sleep");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -19,6 +19,9 @@ public:
     int m_framesSinceInput = 0;
 
 private:
+    // Render without its profiling: requires the GuiManager.
+    bool DrawFrameIfDue();
+
     bool m_hasAdvanced = false;
     // The window's focus as seen at the previous advance.
     bool m_windowWasFocused = false;

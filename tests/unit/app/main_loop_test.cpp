@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "lib/profiler.h"
 #include "platform/input_manager.h"
 #include "platform/termination_signal.h"
 
@@ -159,5 +160,53 @@ TEST_F(MainLoopTest, AHeldLeftButtonDrawsEveryPass)
         Pass(0.001);
     }
     EXPECT_FALSE(Pass(0.001));
+    g_inputManager = nullptr;
+}
+
+TEST_F(MainLoopTest, PassesAreProfiledWithFlipInsideRenderAndFlushedOnlyWhileDrawing)
+{
+    InputManager input;
+    g_inputManager = &input;
+    static int flushes = 0;
+    static int flushesOutsideFrame = 0;
+    flushes = 0;
+    flushesOutsideFrame = 0;
+    g_profiler.m_flushBeforeTiming = true;
+    g_profiler.m_flushDrawing = [] {
+        ++flushes;
+        flushesOutsideFrame += g_profiler.m_insideRenderFrame ? 0 : 1;
+    };
+    // A fresh window, free of what earlier tests' passes counted, ending one second from now.
+    g_profiler.m_endOfSecond = -1.0;
+    g_profiler.Advance();
+    ProfiledElement& root = g_profiler.RootElement();
+    // Expanding "Render" before its first use also times the first pass's "Flip".
+    root.FindOrAddChild("Render")->m_isExpanded = true;
+
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(Pass(0.001));
+        EXPECT_FALSE(g_profiler.m_insideRenderFrame);
+        EXPECT_EQ(g_profiler.CurrentElement(), &root);
+    }
+    // Each drawn frame flushes as "Render" opens and as "Flip" opens and closes.
+    EXPECT_EQ(flushes, 9);
+    EXPECT_EQ(flushesOutsideFrame, 0);
+
+    // The fourth advance closes the window after its input step.
+    Pass(1.0);
+    ProfiledElement* render = root.FindOrAddChild("Render");
+    EXPECT_EQ(render->m_lastNumCalls, 3);
+    EXPECT_EQ(render->FindOrAddChild("Flip")->m_lastNumCalls, 3);
+    EXPECT_EQ(root.FindOrAddChild("InputManagerAdvance")->m_lastNumCalls, 4);
+
+    ProfiledElement* sleep = root.FindOrAddChild("Sleep");
+    const int sleepsBefore = sleep->m_currentNumCalls;
+    m_gui.RequestExit();
+    m_loop.Run();
+    EXPECT_EQ(sleep->m_currentNumCalls, sleepsBefore + 1);
+
+    render->m_isExpanded = false;
+    g_profiler.m_flushBeforeTiming = false;
+    g_profiler.m_flushDrawing = nullptr;
     g_inputManager = nullptr;
 }
