@@ -10,6 +10,7 @@
 #include "platform/termination_signal.h"
 #include "platform/window_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFramesDrawnAfterInput = 5;
 constexpr double kIdleFrameInterval = 0.2;
+constexpr double kShortRest = 0.001;
 
 }  // namespace
 
@@ -100,12 +102,33 @@ bool MainLoop::DrawFrameIfDue()
     return drawn;
 }
 
+double MainLoop::RestTime(double now) const
+{
+    const bool framesWanted = m_framesSinceInput < kFramesDrawnAfterInput ||
+                              (g_inputManager && g_inputManager->m_lmb);
+    if (framesWanted) {
+        return kShortRest;
+    }
+    return std::clamp(m_renderDeadline - now, kShortRest, kIdleFrameInterval);
+}
+
+void MainLoop::Rest()
+{
+    const double seconds = RestTime(GetHighResTime());
+    // An idle editor sleeps until something happens instead of waking every millisecond.
+    if (seconds > kShortRest && g_windowManager) {
+        g_windowManager->WaitForMessages(seconds);
+    } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+}
+
 void MainLoop::Run()
 {
     while (!g_guiManager->m_quit) {
         Advance();
         Render();
         ProfileSection section("Sleep");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Rest();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The game-style loop: advance everything, draw when something may have changed, sleep 1 ms.
+// The game-style loop: advance everything, draw when something may have changed, then rest:
+// 1 ms while frames are wanted, otherwise until the next event or the next idle frame.
 class MainLoop
 {
 public:
@@ -18,9 +19,15 @@ public:
     // Passes since the last input; any widget sets it to 0 to ask for the next frames.
     int m_framesSinceInput = 0;
 
+    // How long the loop rests after this pass, in seconds: 1 ms while input came in the last
+    // five passes or the left button is held; otherwise the time left to the render deadline
+    // (between 1 ms and 0.2 s), which an event cuts short.
+    double RestTime(double now) const;
+
 private:
     // Render without its profiling: requires the GuiManager.
     bool DrawFrameIfDue();
+    void Rest();
 
     bool m_hasAdvanced = false;
     // The window's focus as seen at the previous advance.

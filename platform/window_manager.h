@@ -95,6 +95,10 @@ public:
     // waits.
     void PumpMessages();
 
+    // Returns when an event is waiting or after the time, whichever comes first; the event
+    // stays queued for PumpMessages.
+    void WaitForMessages(double seconds);
+
     // Outer position of the window on the screen.
     int m_left = 0;
     int m_top = 0;

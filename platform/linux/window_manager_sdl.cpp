@@ -395,6 +395,13 @@ bool WindowManager::IsWindowThread() const
     return m_window && m_window->thread == std::this_thread::get_id();
 }
 
+void WindowManager::WaitForMessages(double seconds)
+{
+    const int milliseconds = std::max(1, static_cast<int>(seconds * 1000.0));
+    // With no event argument SDL only waits; the event stays in the queue.
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 void WindowManager::PumpMessages()
 {
     SDL_Event event;

@@ -70,6 +70,23 @@ TEST_F(MainLoopTest, DrawsFivePassesAfterInputThenEveryFifthOfASecond)
     EXPECT_FALSE(Pass(0.001));
 }
 
+TEST_F(MainLoopTest, RestsBrieflyWhileFramesAreWantedAndUntilTheNextIdleFrameOtherwise)
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        Pass(0.001);
+        EXPECT_DOUBLE_EQ(m_loop.RestTime(GetHighResTime()), 0.001) << "pass " << pass;
+    }
+    Pass(0.001);  // the fifth frame after input; its deadline is 0.2 s on
+    ASSERT_EQ(m_loop.m_framesSinceInput, 5);
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), 0.2, 1e-9);
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime() + 0.15), 0.05, 1e-9);
+    EXPECT_DOUBLE_EQ(m_loop.RestTime(GetHighResTime() + 0.3), 0.001);  // overdue: draw soon
+
+    // A widget asking for frames, or a held left button, brings the short rest back.
+    m_loop.m_framesSinceInput = 0;
+    EXPECT_DOUBLE_EQ(m_loop.RestTime(GetHighResTime()), 0.001);
+}
+
 TEST_F(MainLoopTest, AdvanceTimeFollowsTheClockAndIsNeverNegative)
 {
     Pass(0.0);
@@ -91,8 +108,8 @@ TEST_F(MainLoopTest, RunEndsAfterThePassThatTurnsAnExitRequestIntoQuit)
     EXPECT_TRUE(m_gui.m_quit);
     EXPECT_FALSE(m_gui.m_exitRequested);
 
-    char* result = m_gui.HandleCommand("Test", "exit", nullptr);
-    EXPECT_EQ(result, g_nothing);
+    // The GuiManager's commands answer nothing at all.
+    EXPECT_EQ(m_gui.HandleCommand("Test", "exit", nullptr), nullptr);
     EXPECT_TRUE(m_gui.m_exitRequested);
 }
 
