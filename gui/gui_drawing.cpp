@@ -3,6 +3,7 @@
 
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
+#include "lib/profile_section.h"
 #include "platform/drawing.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ Colour Step(const Colour& start, const Colour& end, int step, int steps)
 
 void GuiManager::FillBackground(int left, int top, int width, int height, bool focused)
 {
+    ProfileSection section("FillBackground");
     ScopedClip clip(left, top, width, height);
     DrawOutlineBox(left, top, width, height, m_colours[GuiColour::FrameContrast3]);
     DrawFilledBox(left + 1, top + 1, width - 2, height - 2,

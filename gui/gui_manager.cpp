@@ -6,6 +6,7 @@
 #include "config/widget_history.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
+#include "lib/profile_section.h"
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/input_manager.h"
@@ -211,6 +212,7 @@ void GuiManager::LayOutFromWindow()
 
 void GuiManager::Advance()
 {
+    ProfileSection section("GuiManagerAdvance");
     LayOutFromWindow();
     // The key bindings' per-frame step runs here while no widget is modal.
     m_quit = m_exitRequested;
@@ -241,6 +243,7 @@ void GuiManager::Advance()
 
 void GuiManager::Render()
 {
+    ProfileSection section("GuiManagerRender");
     const int width = g_windowManager ? g_windowManager->m_width : m_width;
     const int height = g_windowManager ? g_windowManager->m_height : m_height;
     DrawHLine(0, 0, width, m_colours[GuiColour::FrameContrast1]);

@@ -1,11 +1,13 @@
 // The main window's widget tree, built once at start-up.
 
 #include "gui/gui_manager.h"
+#include "gui/profile_window.h"
 #include "platform/input_manager.h"
 
 void GuiManager::CreateMainLayout()
 {
-    // The profile window joins here, outside the tree, at (300, 100, 330, 100).
+    m_profileWindow = std::make_unique<ProfileWindow>(this);
+    m_profileWindow->SetRect(300, 100, 330, 100);
     LoadColours();
     g_commandSender.RegisterReceiver(this);
     g_commandSender.SetWidgetDirectory(this);
