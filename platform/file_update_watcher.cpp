@@ -55,9 +55,11 @@ struct FileUpdateWatcher::State {
     std::atomic<double> m_pollInterval{1.0};
     std::atomic<int> m_turns{0};
 
-    // Lets the destructor cut the thread's sleep short.
+    // Lets the destructor, a queued removal or the editor coming to the front cut the
+    // thread's sleep short.
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;
+    bool m_nudged = false;  // guarded by m_sleepMutex
 
     ThreadHandle m_thread;
 
@@ -75,7 +77,8 @@ struct FileUpdateWatcher::State {
     void Run();
     void Poll();
     void ServeRemoveQueue();
-    void Sleep();
+    void Sleep(double seconds);
+    void Nudge();
     void Stop();
 };
 
@@ -94,14 +97,16 @@ void FileUpdateWatcher::State::Run()
 
         while (!m_stopRequested) {
             ServeRemoveQueue();
-            if (GetHighResTime() - lastPollTime > m_pollInterval) {
+            const double sincePoll = GetHighResTime() - lastPollTime;
+            if (sincePoll > m_pollInterval) {
                 break;
             }
             if (!m_appInactive && polledWhileInactive) {
                 polledWhileInactive = false;
                 break;
             }
-            Sleep();
+            // Until the next poll is due, unless something needs the thread sooner.
+            Sleep(m_pollInterval - sincePoll + m_pollInterval / 100.0);
         }
     }
 }
@@ -144,12 +149,22 @@ void FileUpdateWatcher::State::ServeRemoveQueue()
     }
 }
 
-// One hundredth of the poll interval: 10 ms at the normal second.
-void FileUpdateWatcher::State::Sleep()
+// An idle watcher wakes once per poll instead of every few milliseconds.
+void FileUpdateWatcher::State::Sleep(double seconds)
 {
-    const std::chrono::duration<double> step(m_pollInterval / 100.0);
     std::unique_lock<std::mutex> hold(m_sleepMutex);
-    m_wake.wait_for(hold, step, [this] { return m_stopRequested.load(); });
+    m_wake.wait_for(hold, std::chrono::duration<double>(seconds),
+                    [this] { return m_stopRequested.load() || m_nudged; });
+    m_nudged = false;
+}
+
+void FileUpdateWatcher::State::Nudge()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_sleepMutex);
+        m_nudged = true;
+    }
+    m_wake.notify_all();
 }
 
 void FileUpdateWatcher::State::Stop()
@@ -199,6 +214,7 @@ bool FileUpdateWatcher::EndWatch(const char* path)
         return false;
     }
     m_state->m_removeQueue.emplace_back(path);
+    m_state->Nudge();
     return true;
 }
 
@@ -224,6 +240,9 @@ unsigned FileUpdateWatcher::GetModTimeForce(const char* path)
 void FileUpdateWatcher::SetAppActive(bool active)
 {
     m_state->m_appInactive = !active;
+    if (active) {
+        m_state->Nudge();
+    }
 }
 
 void FileUpdateWatcher::SetPollIntervalForTesting(double seconds)
