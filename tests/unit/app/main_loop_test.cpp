@@ -1,4 +1,3 @@
-#include "app/command_result.h"
 #include "app/frame_rate_counter.h"
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
@@ -90,8 +89,8 @@ TEST_F(MainLoopTest, RunEndsAfterThePassThatTurnsAnExitRequestIntoQuit)
     EXPECT_TRUE(m_gui.m_quit);
     EXPECT_FALSE(m_gui.m_exitRequested);
 
-    char* result = m_gui.HandleCommand("Test", "exit", nullptr);
-    EXPECT_EQ(result, g_nothing);
+    // Like all of the GuiManager's commands, "Exit" answers null; the request still goes up.
+    EXPECT_EQ(m_gui.HandleCommand("Test", "exit", nullptr), nullptr);
     EXPECT_TRUE(m_gui.m_exitRequested);
 }
 
