@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 WidgetHistory* g_widgetHistory = nullptr;
 
@@ -34,8 +36,8 @@ std::string WrittenForm(const std::string& key, const HistoryValue& value)
         snprintf(number, sizeof(number), "%d", value.m_int);
         return key + " = " + number;
     case HistoryValue::Float:
-        snprintf(number, sizeof(number), "%.2f", static_cast<double>(value.m_float));
-        return key + " = " + number;
+        // Floats are only ever read, so their own text is written back unrounded.
+        break;
     case HistoryValue::String:
         break;
     }
@@ -108,28 +110,35 @@ int WidgetHistory::GetInt(const char* key, int defaultValue)
     return value && value->m_type == HistoryValue::Int ? value->m_int : defaultValue;
 }
 
+// Every value keeps its text, so a text that happens to look like a number (an edit box's
+// "42") is found again as the text it was stored as.
 const char* WidgetHistory::GetString(const char* key, const char* defaultValue)
 {
     const HistoryValue* value = m_values.GetData(key, nullptr);
-    return value && value->m_type == HistoryValue::String ? value->m_text.c_str() : defaultValue;
+    return value ? value->m_text.c_str() : defaultValue;
 }
 
 void WidgetHistory::SetInt(const char* key, int value)
 {
     HistoryValue* existing = m_values.GetData(key, nullptr);
-    if (existing) {
-        existing->m_int = value;
-        return;
+    if (!existing) {
+        auto added = std::make_unique<HistoryValue>();
+        existing = added.get();
+        m_values.PutData(key, added.release());
     }
-    auto added = std::make_unique<HistoryValue>();
-    added->m_int = value;
-    m_values.PutData(key, added.release());
+    existing->m_int = value;
+    if (existing->m_type == HistoryValue::Int) {
+        existing->m_text = std::to_string(value);
+    }
 }
 
+// The value becomes a text, whatever it was: a number-like text stored over a number is
+// written back as given, not as the old number.
 void WidgetHistory::SetString(const char* key, const char* text)
 {
     HistoryValue* existing = m_values.GetData(key, nullptr);
     if (existing) {
+        existing->m_type = HistoryValue::String;
         existing->m_text = text;
         return;
     }

@@ -25,10 +25,13 @@ public:
     explicit WidgetHistory(const char* path);
     ~WidgetHistory();
 
+    // The stored int; the default when the key is missing or holds something else.
     int GetInt(const char* key, int defaultValue);
+    // The stored text of any value, numbers included; the default when the key is missing.
     const char* GetString(const char* key, const char* defaultValue);
-    // An existing key keeps its kind; a new one is an int (a string for SetString).
+    // An existing key keeps its kind; a new one is an int.
     void SetInt(const char* key, int value);
+    // The key holds a text from now on, whatever it held before.
     void SetString(const char* key, const char* text);
 
     // Replaces the file whole or not at all.

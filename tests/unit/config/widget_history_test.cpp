@@ -70,3 +70,22 @@ TEST_F(WidgetHistoryTest, LoadsAnswersAndSavesInTheFilesOwnOrder)
         EXPECT_EQ(entry.path().filename(), "widget_history.txt");
     }
 }
+
+TEST_F(WidgetHistoryTest, TextsThatLookLikeNumbersComeBackAsStored)
+{
+    // An edit box's history holds whatever the user typed: a line number, a version.
+    const std::string path = WriteBytes("widget_history.txt",
+                                        "GotoEditBox0 = 7\nScale = 0.123456\n");
+    {
+        WidgetHistory history(path.c_str());
+        EXPECT_STREQ(history.GetString("GotoEditBox0", ""), "7");
+        history.SetString("GotoEditBox0", "1.5");  // a text over a number stays that text
+        history.SetString("GotoEditBox1", "42");
+        history.Save();
+    }
+    EXPECT_EQ(ReadBytes(path), "GotoEditBox0 = 1.5\nScale = 0.123456\nGotoEditBox1 = 42\n");
+    WidgetHistory history(path.c_str());
+    EXPECT_STREQ(history.GetString("GotoEditBox0", ""), "1.5");
+    EXPECT_STREQ(history.GetString("GotoEditBox1", ""), "42");
+    EXPECT_EQ(history.GetInt("GotoEditBox1", 0), 42);
+}
