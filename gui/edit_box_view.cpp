@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "lib/hi_res_time.h"
+#include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -98,6 +99,7 @@ void EditBox::Update()
 
 void EditBox::Draw(bool showFocus)
 {
+    ProfileSection section("EditBox");
     if (!g_guiManager || !g_windowManager) {
         return;
     }

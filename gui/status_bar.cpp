@@ -5,6 +5,7 @@
 #include "gui/gui_manager.h"
 #include "gui/status_bar_sources.h"
 #include "lib/hi_res_time.h"
+#include "lib/profile_section.h"
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -103,6 +104,7 @@ void StatusBar::Advance()
 
 void StatusBar::Render()
 {
+    ProfileSection section("StatusBar");
     if (!g_guiManager) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/command_sender.h"
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
+#include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -47,6 +48,7 @@ void TextButton::Advance()
 
 void TextButton::Render()
 {
+    ProfileSection section("TextButton");
     if (!g_guiManager) {
         return;
     }

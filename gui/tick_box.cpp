@@ -4,6 +4,7 @@
 #include "config/widget_history.h"
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
+#include "lib/profile_section.h"
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -86,6 +87,7 @@ void TickBox::Advance()
 
 void TickBox::Render()
 {
+    ProfileSection section("TickBox");
     if (!g_guiManager) {
         return;
     }
