@@ -1,8 +1,29 @@
 // The main window's widget tree, built once at start-up.
 
+#include "app/command_history.h"
+#include "gui/container_horizontal.h"
+#include "gui/container_tabbed.h"
+#include "gui/container_vertical.h"
 #include "gui/gui_manager.h"
 #include "gui/profile_window.h"
+#include "gui/status_bar.h"
 #include "platform/input_manager.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+template <class T, class... Arguments>
+T* Make(GuiManager& gui, Arguments&&... arguments)
+{
+    auto widget = std::make_unique<T>(std::forward<Arguments>(arguments)...);
+    T* made = widget.get();
+    gui.Adopt(std::move(widget));
+    return made;
+}
+
+}  // namespace
 
 void GuiManager::CreateMainLayout()
 {
@@ -19,8 +40,36 @@ void GuiManager::CreateMainLayout()
         });
     }
 
-    // The tree: "MainContainer" holding the menu bar, the documents beside their file list
-    // ("DocContainerOuter"), the tabbed "OutputWindow" and the status bar.
+    auto* main = Make<ContainerVertical>(*this, "MainContainer", this, 20, 20);
+    m_root = main;
     LayOutFromWindow();
+
+    // The menu bar goes first, above everything else.
+    auto* docOuter = Make<ContainerHorizontal>(*this, "DocContainerOuter", main);
+    // On a first run the documents get three quarters of the height and the output window
+    // the rest; after that the splitter's stored sizes decide.
+    docOuter->m_height = 450;
+    main->AddChild(docOuter);
+    // The file list ("DocViewManager") goes before the documents, on their left.
+    auto* docAndCommand =
+        Make<ContainerVertical>(*this, "DocAndCommandContainer", docOuter, 600, 20);
+    docOuter->AddChild(docAndCommand);
+    auto* docInner = Make<ContainerVertical>(*this, "DocContainerInner", docAndCommand, 20, 20);
+    docAndCommand->AddChild(docInner);
+    // The find bar heads "DocContainerInner", which then holds the current document view;
+    // the command line goes below it in "DocAndCommandContainer".
+
+    auto* output = Make<ContainerTabbed>(*this, "OutputWindow", main);
+    output->m_focusable = false;
+    main->AddChild(output);
+    // Its pages in order: "Search results", "Python" and "Settings", then the commands.
+    auto* history = Make<CommandHistory>(*this, "CommandHistory", output);
+    output->AddTab(history, "Commands");
+
+    auto* statusBar = Make<StatusBar>(*this, main);
+    main->AddChild(statusBar);
     LayOutFromWindow();
+
+    // The document views take the focus once they exist; until then the commands page has it.
+    SetFocus(history);
 }

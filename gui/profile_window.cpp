@@ -48,6 +48,8 @@ void ProfileWindow::Render()
         return;
     }
 
+    // Wide enough for a row in the document font, whatever its size.
+    m_width = std::max(m_width, 20 + 46 * g_mainFont.m_charWidth);
     DrawFilledBox(m_left, m_top, m_width, m_height, kPaper);
     SetTextColour(kInk);
     DrawTextLeft(g_mainFont, static_cast<float>(m_left + 3), static_cast<float>(m_top + 2),

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -120,6 +121,18 @@ bool VirtualDisplay::PressKey(const std::string& windowId, const std::string& ke
 {
     const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +
                                 " key " + key + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+bool VirtualDisplay::Drag(const std::string& windowId, int fromX, int fromY, int toX, int toY) const
+{
+    const auto move = [&](int x, int y) {
+        return " mousemove --window " + windowId + " " + std::to_string(x) + " " +
+               std::to_string(y) + " sleep 0.15";
+    };
+    const std::string command = "DISPLAY=" + m_name + " xdotool" + move(fromX, fromY) +
+                                " mousedown 1 sleep 0.15" + move((fromX + toX) / 2, (fromY + toY) / 2) +
+                                move(toX, toY) + " mouseup 1 sleep 0.15 >/dev/null 2>&1";
     return system(command.c_str()) == 0;
 }
 

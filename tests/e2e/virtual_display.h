@@ -26,6 +26,10 @@ public:
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 
+    // Drags with the left button from one point of the window to another, in steps a few
+    // frames apart, as a hand would.
+    bool Drag(const std::string& windowId, int fromX, int fromY, int toX, int toY) const;
+
 private:
     int m_pid = -1;
     int m_numberPipe = -1;

@@ -205,8 +205,9 @@ TEST_F(MainLoopTest, PassesAreProfiledWithFlipInsideRenderAndFlushedOnlyWhileDra
         EXPECT_FALSE(g_profiler.m_insideRenderFrame);
         EXPECT_EQ(g_profiler.CurrentElement(), &root);
     }
-    // Each drawn frame flushes as "Render" opens and as "Flip" opens and closes.
-    EXPECT_EQ(flushes, 9);
+    // Each drawn frame flushes as "Render" opens and as "GuiManagerRender" and "Flip" open
+    // and close.
+    EXPECT_EQ(flushes, 15);
     EXPECT_EQ(flushesOutsideFrame, 0);
 
     // The fourth advance closes the window after its input step.

@@ -1,0 +1,206 @@
+#include "app/command_history.h"
+
+#include "app/command_result.h"
+#include "app/main_loop.h"
+#include "config/prefs_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/icon_button.h"
+#include "gui/scoped_clip.h"
+#include "gui/vscroll_bar.h"
+#include "lib/string_utils.h"
+#include "platform/drawing.h"
+#include "platform/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kBottomMargin = 100.0f;  // the list scrolls until its last 100 pixels are at the top
+constexpr int kSmoothingSteps = 6;
+constexpr double kLongestStep = 0.2;
+constexpr int kColumnWidth = 150;
+
+}  // namespace
+
+CommandHistory::CommandHistory(const char* name, Widget* parent)
+    : Widget(name, parent, 20, 20),
+      m_ring(std::make_unique<CommandHistoryEntry[]>(kRingSize)),
+      m_closeButton(std::make_unique<IconButton>("Close", "close_16x16.bmp", this)),
+      m_vScrollBar(std::make_unique<VScrollBar>(this))
+{
+    m_vScrollBar->SetPosition(0);
+    m_vScrollBar->m_wheelStep = 30 * g_propFont.m_charHeight;
+}
+
+CommandHistory::~CommandHistory() = default;
+
+uint16_t CommandHistory::Intern(std::vector<std::string>& table, const char* text)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (StringEqualsNoCase(table[i].c_str(), text)) {
+            return static_cast<uint16_t>(i);
+        }
+    }
+    if (table.size() > std::numeric_limits<uint16_t>::max()) {
+        return std::numeric_limits<uint16_t>::max();
+    }
+    table.emplace_back(text);
+    return static_cast<uint16_t>(table.size() - 1);
+}
+
+const char* CommandHistory::CommandAt(int slot) const
+{
+    return m_commands[m_ring[slot].m_command].c_str();
+}
+
+const char* CommandHistory::ArgumentsAt(int slot) const
+{
+    const auto& arguments = m_ring[slot].m_arguments;
+    return arguments ? arguments->c_str() : nullptr;
+}
+
+void CommandHistory::RecordCommand(const char* sender, const char* object, const char* command,
+                                   const char* arguments)
+{
+    const int slot = m_nextSlot;
+    const bool listGrows = m_count < kRingSize;
+    m_count = std::min(m_count + 1, kRingSize);
+    m_nextSlot = slot + 1 == kRingSize ? 0 : slot + 1;
+
+    CommandHistoryEntry& entry = m_ring[slot];
+    entry.m_sender = Intern(m_names, sender ? sender : "");
+    entry.m_object = Intern(m_names, object ? object : "");
+    entry.m_command = Intern(m_commands, command ? command : "");
+    entry.m_arguments = arguments ? std::optional<std::string>(arguments) : std::nullopt;
+
+    // While the newest row sits at the bottom edge of the view, the view follows the list.
+    // Once the ring is full the rows move up under the view instead, so it stays put.
+    const int lineHeight = g_propFont.m_charHeight;
+    if (listGrows && lineHeight > 0 &&
+        m_count - 1 == static_cast<int>((static_cast<float>(m_height) + m_scrollTarget) /
+                                        static_cast<float>(lineHeight))) {
+        m_scrollTarget += static_cast<float>(lineHeight);
+    }
+
+    if (m_recording && !StringEqualsNoCase(command, "ToggleMacroRecording") &&
+        !StringEqualsNoCase(command, "PlayMacro")) {
+        m_macro.push_back(entry);
+    }
+}
+
+char* CommandHistory::HandleCommand(const char*, const char* command, const char* arguments)
+{
+    if (StringEqualsNoCase(command, "VScroll")) {
+        m_scrollTarget += static_cast<float>(ParseDecimal(arguments ? arguments : ""));
+    } else if (StringEqualsNoCase(command, "ToggleMacroRecording")) {
+        if (m_recording) {
+            m_recording = false;
+        } else {
+            m_macro.clear();
+            m_recording = true;
+        }
+    } else if (StringEqualsNoCase(command, "PlayMacro")) {
+        if (!m_recording && !m_macro.empty()) {
+            PlayMacro();
+        }
+    }
+    return g_nothing;
+}
+
+void CommandHistory::PlayMacro()
+{
+    SendCommandAndDiscard("CommandHistory", "CurrentDoc", "StartUndoGroup", nullptr);
+    // A step may record further commands; the macro itself does not change while it plays.
+    for (const CommandHistoryEntry& step : m_macro) {
+        const std::string sender = m_names[step.m_sender];
+        const std::string object = m_names[step.m_object];
+        const std::string command = m_commands[step.m_command];
+        SendCommandAndDiscard(sender.c_str(), object.c_str(), command.c_str(),
+                              step.m_arguments ? step.m_arguments->c_str() : nullptr);
+    }
+    SendCommandAndDiscard("CommandHistory", "CurrentDoc", "EndUndoGroup", nullptr);
+}
+
+void CommandHistory::ScrollSmoothly()
+{
+    const float rate = g_prefsManager ? g_prefsManager->GetFloat("ScrollRate") * 3.0f : 0.0f;
+    const float dt = static_cast<float>(std::min(g_advanceTime, kLongestStep));
+    for (int i = 0; i < kSmoothingSteps; ++i) {
+        const float distance = m_scrollTarget - m_scroll;
+        if (std::fabs(distance) < 1.0f || rate < 0.1f) {
+            m_scroll = m_scrollTarget;
+            break;
+        }
+        m_scroll += rate * dt * distance;
+        if (g_mainLoop) {
+            g_mainLoop->m_framesSinceInput = 0;
+        }
+    }
+    m_scroll = std::max(m_scroll, 0.0f);
+}
+
+void CommandHistory::Advance()
+{
+    if (IsHidden()) {
+        return;
+    }
+    if (m_closeButton->WasClicked() && g_guiManager) {
+        if (Widget* output = g_guiManager->GetWidgetByName("OutputWindow")) {
+            output->ToggleHidden();
+        }
+    }
+    const float listHeight = static_cast<float>(m_count * g_propFont.m_charHeight);
+    if (listHeight < m_scrollTarget + kBottomMargin) {
+        m_scrollTarget = listHeight - kBottomMargin;
+    }
+    m_scrollTarget = std::max(m_scrollTarget, 0.0f);
+    ScrollSmoothly();
+    m_vScrollBar->Advance();
+}
+
+void CommandHistory::Render()
+{
+    if (!g_guiManager) {
+        return;
+    }
+    const int lineHeight = std::max(1, g_propFont.m_charHeight);
+    const int barWidth = m_vScrollBar->m_width;
+    const bool focused = g_guiManager->m_focus == this;
+    g_guiManager->FillBackground(m_left, m_top, m_width - barWidth + 1, m_height, focused);
+
+    // Only the rows from the first visible one are drawn; the container's clip cuts the rest.
+    SetTextColour(g_guiManager->m_colours[GuiColour::TextNormal]);
+    const int first = static_cast<int>(m_scroll / static_cast<float>(lineHeight));
+    int y = static_cast<int>(static_cast<float>(lineHeight * first + m_top) - m_scroll);
+    const int bottom = m_top + m_height;
+    for (int row = first; row < m_count && y < bottom; ++row) {
+        // Oldest first: once the ring is full its oldest entry is the next to be replaced.
+        const int slot = m_count < kRingSize ? row : (m_nextSlot + row) % kRingSize;
+        const float top = static_cast<float>(y);
+        g_propFont.DrawText(static_cast<float>(m_left), top, SenderAt(slot), 9999);
+        g_propFont.DrawText(static_cast<float>(m_left + kColumnWidth), top, ObjectAt(slot), 9999);
+        g_propFont.DrawText(static_cast<float>(m_left + 2 * kColumnWidth), top, CommandAt(slot), 9999);
+        if (const char* arguments = ArgumentsAt(slot)) {
+            g_propFont.DrawText(static_cast<float>(m_left + 3 * kColumnWidth), top, arguments, 9999);
+        }
+        y += lineHeight;
+    }
+
+    {
+        ScopedClip clip(m_left, m_top, m_width, m_height);
+        m_closeButton->SetRect(m_left + m_width - 35, m_top + 4, 16, 16);
+        m_closeButton->Render();
+    }
+
+    m_vScrollBar->SetRect(m_left + m_width - barWidth, m_top, barWidth, m_height - barWidth);
+    m_vScrollBar->SetTotal(m_count * lineHeight + m_height);
+    m_vScrollBar->SetPage(m_height);
+    m_vScrollBar->Render();
+    m_vScrollBar->SetPosition(static_cast<int>(m_scrollTarget));
+
+    DrawFilledBox(m_left + m_width - barWidth, m_top + m_height - barWidth, barWidth, barWidth - 1,
+                  g_guiManager->m_colours[focused ? GuiColour::FocusedBackground
+                                                  : GuiColour::Background]);
+}

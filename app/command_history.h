@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/command_sender.h"
+#include "gui/widget.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IconButton;
+class VScrollBar;
+
+// One logged command; names and command words are indexes into the history's tables.
+struct CommandHistoryEntry {
+    uint16_t m_sender = 0;
+    uint16_t m_object = 0;
+    uint16_t m_command = 0;
+    std::optional<std::string> m_arguments;
+};
+
+// The "Commands" page: every command the router delivers is logged here before it runs, in a
+// ring of the last 1024, and while a macro is being recorded it is also appended to the macro.
+// Playing the macro sends its commands through the router again with the sender names they
+// were recorded with, bracketed by an undo group in the current document.
+class CommandHistory : public Widget, public CommandRecorder
+{
+public:
+    static constexpr int kRingSize = 1024;
+
+    CommandHistory(const char* name, Widget* parent);
+    ~CommandHistory() override;
+
+    void RecordCommand(const char* sender, const char* object, const char* command,
+                       const char* arguments) override;
+
+    // "VScroll", "ToggleMacroRecording" and "PlayMacro"; every command answers "nothing".
+    char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    void Advance() override;
+    void Render() override;
+
+    int Count() const { return m_count; }
+    int NextSlot() const { return m_nextSlot; }
+    bool IsRecording() const { return m_recording; }
+    int MacroLength() const { return static_cast<int>(m_macro.size()); }
+    // The names of a logged command, as first spelt; the arguments are null when there were
+    // none.
+    const char* SenderAt(int slot) const { return Name(m_ring[slot].m_sender); }
+    const char* ObjectAt(int slot) const { return Name(m_ring[slot].m_object); }
+    const char* CommandAt(int slot) const;
+    const char* ArgumentsAt(int slot) const;
+
+    float m_scroll = 0.0f;
+    float m_scrollTarget = 0.0f;
+
+private:
+    // The index of the first entry equal to the text ignoring case, after adding the text
+    // when there is none. A full table answers its last entry.
+    static uint16_t Intern(std::vector<std::string>& table, const char* text);
+    const char* Name(uint16_t index) const { return m_names[index].c_str(); }
+    void PlayMacro();
+    void ScrollSmoothly();
+
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_commands;
+    std::unique_ptr<CommandHistoryEntry[]> m_ring;
+    int m_nextSlot = 0;
+    int m_count = 0;
+    std::vector<CommandHistoryEntry> m_macro;
+    bool m_recording = false;
+    std::unique_ptr<IconButton> m_closeButton;
+    std::unique_ptr<VScrollBar> m_vScrollBar;
+};

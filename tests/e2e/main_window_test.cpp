@@ -1,0 +1,135 @@
+// The main window as a user sees it on a real X server: its layout, and a splitter dragged by
+// the mouse that keeps its place across a restart.
+
+#include "e2e/program_runner.h"
+#include "e2e/screen_reader.h"
+#include "e2e/virtual_display.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+constexpr double kPatience = 20.0;
+constexpr int kWidth = 900;
+constexpr int kHeight = 600;
+constexpr uint32_t kFocusBox = 0xFF7878;  // the dark scheme's inner focus box
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!VirtualDisplay::IsAvailable()) {
+            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+        }
+        m_display = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(m_display->IsRunning());
+        std::filesystem::create_directories(m_appData.Path() + "/Scrivlet");
+        std::ofstream(HistoryPath()) << "MainWindowLeft = 0\nMainWindowTop = 0\nMainWindowWidth = "
+                                     << kWidth << "\nMainWindowHeight = " << kHeight
+                                     << "\nMainWindowMaximised = 0\n";
+    }
+
+    std::string HistoryPath() const { return m_appData.Path() + "/Scrivlet/widget_history.txt"; }
+
+    // Starts the editor and waits for its window to show a drawn frame.
+    std::unique_ptr<RunningProgram> Start()
+    {
+        auto program = std::make_unique<RunningProgram>(
+            std::vector<std::string>{SCRIVLET_BINARY},
+            std::map<std::string, std::string>{{"DISPLAY", m_display->Name()},
+                                               {"SDL_VIDEODRIVER", ""},
+                                               {"WAYLAND_DISPLAY", ""},
+                                               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                                               {"APPDATA", m_appData.Path()}});
+        EXPECT_TRUE(WaitUntil([&] {
+            m_window = m_display->FindWindow("Scrivlet");
+            return (!m_window.empty() && FocusBoxTop() >= 0) || !program->IsRunning();
+        })) << program->StandardError();
+        return program;
+    }
+
+    void Stop(RunningProgram& program)
+    {
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForExit(kPatience));
+    }
+
+    // The first row, down the middle column, of the focus box round the focused widget.
+    int FocusBoxTop()
+    {
+        const std::vector<uint32_t> screen = ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight);
+        if (screen.empty()) {
+            return -1;
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            if (screen[static_cast<size_t>(y) * kWidth + kWidth / 2] == kFocusBox) {
+                return y;
+            }
+        }
+        return -1;
+    }
+
+    std::unique_ptr<VirtualDisplay> m_display;
+    TemporaryFolder m_appData;
+    std::string m_window;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, ASplitterDraggedByTheMouseKeepsItsPlaceAcrossARestart)
+{
+    std::unique_ptr<RunningProgram> first = Start();
+    ASSERT_FALSE(m_window.empty());
+    // The documents over the output window, whose "Commands" page has the focus; the splitter
+    // between them lies just above the page's focus box.
+    const int pageTop = FocusBoxTop() + 1;
+    ASSERT_GT(pageTop, kHeight / 2) << "the output window takes the lower part";
+
+    if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
+        SavePicture(std::string(folder) + "/main_window.ppm",
+                    ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight), kWidth, kHeight);
+    }
+
+    ASSERT_TRUE(m_display->Drag(m_window, kWidth / 2, pageTop - 2, kWidth / 2, 200));
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(FocusBoxTop() + 1 - 202) <= 3; }))
+        << "page top now " << FocusBoxTop() + 1;
+    Stop(*first);
+    const std::string history = ReadText(HistoryPath());
+    EXPECT_NE(history.find("DocContainerOuterHeight = "), std::string::npos) << history;
+    EXPECT_NE(history.find("OutputWindowHeight = "), std::string::npos) << history;
+
+    // Next run the output window starts where the splitter was left.
+    std::unique_ptr<RunningProgram> second = Start();
+    EXPECT_LE(std::abs(FocusBoxTop() + 1 - 202), 3);
+    Stop(*second);
+}
