@@ -38,6 +38,33 @@ public:
     int GetWordEnd(int x, int y);
     std::string GetWordAt(int x, int y);
 
+    // Positions with tabs (tab size t). A screen column counts a tab up to the next multiple
+    // of t; an index past the line end adds the excess.
+    int GetScreenColumn(int x, int y, int tabSize);
+    // The index whose cell holds screen column s on line y (y clamped, s below 0 taken as 0):
+    // inside a tab, the tab's index, with *tabRemainder (when asked for) the tab columns before
+    // s; past the end, an index beyond the line.
+    int GetIndexForScreenColumn(int s, int y, int tabSize, int* tabRemainder = nullptr);
+    // The character at (x, y); 0 outside the line.
+    char GetCharAt(int x, int y);
+    // Every character a space or a tab; an empty line is blank.
+    bool IsBlankLine(int y);
+    // y into the document, x into 0..line length (beyond the end kept in column mode, except
+    // for INT_MAX, which always means the line end).
+    void Clamp(int* x, int* y);
+    // Moves the cursor (clamped). With `extend`, a selection starts from the old cursor unless
+    // one is active; without, the selection ends. A cursor that meets its anchor ends it too.
+    void SetCursor(int x, int y, bool extend);
+    // The active selection's ends in order (x1, y1) before (x2, y2); in column mode the indices
+    // span the smaller to the larger screen column. False without a selection or when the ends
+    // coincide.
+    bool GetSelectionBlock(int* x1, int* y1, int* x2, int* y2, int tabSize);
+    // A column-mode selection whose cursor index equals its anchor index: a cursor on every
+    // line between them.
+    bool HasColumnCursor() const;
+    // Characters between the selection's ends, a line break counting one; 0 without one.
+    int GetSelectionLength(int tabSize);
+
     // Files. StartLoad is for a new document only; ContinueLoad then reads for about 0.1 s per
     // call and returns the percentage read, 100 when done, or -1 when the file could not be
     // read to its end (the caller discards the document: its text is incomplete).

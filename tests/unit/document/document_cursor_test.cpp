@@ -1,0 +1,96 @@
+#include "document/document.h"
+#include "support/document_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+class DocumentCursorTest : public testing::Test, protected DocumentFixture
+{
+protected:
+    Document m_doc;
+};
+
+TEST_F(DocumentCursorTest, ScreenColumnsAndIndexesAcrossTabs)
+{
+    // Tab size 4: "a\tbc\t" puts b at column 4 and the second tab over columns 6 and 7.
+    ASSERT_TRUE(LoadText(m_doc, "a\tbc\tz\n"));
+    const struct {
+        int index, column;
+    } columns[] = {{0, 0}, {1, 1}, {2, 4}, {3, 5}, {4, 6}, {5, 8}, {6, 9}, {8, 11}};
+    for (const auto& item : columns) {
+        EXPECT_EQ(m_doc.GetScreenColumn(item.index, 0, 4), item.column) << "index " << item.index;
+    }
+    const struct {
+        int column, index, remainder;
+    } indexes[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 1, 2}, {4, 2, 0},
+                   {7, 4, 1}, {8, 5, 0}, {11, 8, 0}, {-3, 0, 0}};
+    for (const auto& item : indexes) {
+        int remainder = -1;
+        EXPECT_EQ(m_doc.GetIndexForScreenColumn(item.column, 0, 4, &remainder), item.index)
+            << "column " << item.column;
+        EXPECT_EQ(remainder, item.remainder) << "column " << item.column;
+    }
+}
+
+TEST_F(DocumentCursorTest, TheCursorSetterStartsExtendsAndEndsTheSelection)
+{
+    ASSERT_TRUE(LoadText(m_doc, "first\nsecond line\nend"));
+    m_doc.SetCursor(2, 0, false);
+    m_doc.SetCursor(99, 1, true);  // clamped to the line end, anchored at the old cursor
+    EXPECT_EQ(m_doc.m_cursorX, 11);
+    EXPECT_TRUE(m_doc.m_selecting);
+    EXPECT_EQ(m_doc.m_selectionStartX, 2);
+    EXPECT_EQ(m_doc.m_selectionStartY, 0);
+    EXPECT_EQ(m_doc.GetSelectionLength(4), 3 + 1 + 11);
+
+    m_doc.SetCursor(2, 0, true);  // back on the anchor: no selection
+    EXPECT_FALSE(m_doc.m_selecting);
+    m_doc.SetCursor(1, 2, true);
+    m_doc.SetCursor(0, 0, false);
+    EXPECT_FALSE(m_doc.m_selecting);
+
+    // Column mode keeps an index past the end, except the largest one meaning the end.
+    m_doc.m_columnMode = true;
+    m_doc.SetCursor(9, 0, false);
+    EXPECT_EQ(m_doc.m_cursorX, 9);
+    m_doc.SetCursor(INT_MAX, 0, false);
+    EXPECT_EQ(m_doc.m_cursorX, 5);
+}
+
+TEST_F(DocumentCursorTest, AColumnBlockSpansItsScreenColumnsWhicheverWayItWasDrawn)
+{
+    ASSERT_TRUE(LoadText(m_doc, "\tabc\nabcdefgh\n"));
+    m_doc.m_columnMode = true;
+    // From column 6 on line 1 up to column 4 (the 'a' after the tab) on line 0.
+    m_doc.SetCursor(6, 1, false);
+    m_doc.SetCursor(1, 0, true);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(m_doc.GetSelectionBlock(&x1, &y1, &x2, &y2, 4));
+    EXPECT_EQ(y1, 0);
+    EXPECT_EQ(y2, 1);
+    EXPECT_EQ(m_doc.GetScreenColumn(x1, y1, 4), 4);
+    EXPECT_EQ(m_doc.GetScreenColumn(x2, y2, 4), 6);
+
+    // The same index on both lines: a cursor on each line between them.
+    m_doc.SetCursor(6, 0, true);
+    EXPECT_TRUE(m_doc.HasColumnCursor());
+    m_doc.SetCursor(6, 1, true);
+    EXPECT_FALSE(m_doc.m_selecting);  // the anchor was reached
+    EXPECT_FALSE(m_doc.HasColumnCursor());
+}
+
+TEST_F(DocumentCursorTest, BlankLinesHoldOnlySpacesAndTabs)
+{
+    ASSERT_TRUE(LoadText(m_doc, "\n \t \n  x\n"));
+    EXPECT_TRUE(m_doc.IsBlankLine(0));
+    EXPECT_TRUE(m_doc.IsBlankLine(1));
+    EXPECT_FALSE(m_doc.IsBlankLine(2));
+    EXPECT_EQ(m_doc.GetCharAt(2, 2), 'x');
+    EXPECT_EQ(m_doc.GetCharAt(3, 2), '\0');
+    EXPECT_EQ(m_doc.GetCharAt(-1, 2), '\0');
+}
+
+}  // namespace
