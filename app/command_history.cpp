@@ -102,8 +102,10 @@ char* CommandHistory::HandleCommand(const char*, const char* command, const char
             m_recording = true;
         }
     } else if (StringEqualsNoCase(command, "PlayMacro")) {
-        if (!m_recording && !m_macro.empty()) {
+        if (!m_recording && !m_playing && !m_macro.empty()) {
+            m_playing = true;
             PlayMacro();
+            m_playing = false;
         }
     }
     return g_nothing;
@@ -112,8 +114,10 @@ char* CommandHistory::HandleCommand(const char*, const char* command, const char
 void CommandHistory::PlayMacro()
 {
     SendCommandAndDiscard("CommandHistory", "CurrentDoc", "StartUndoGroup", nullptr);
-    // A step may record further commands; the macro itself does not change while it plays.
-    for (const CommandHistoryEntry& step : m_macro) {
+    // A step may grow the name tables, and one that starts a new recording empties the macro,
+    // while its receiver still reads the texts it was given: they are copies, held to the end.
+    const std::vector<CommandHistoryEntry> steps = m_macro;
+    for (const CommandHistoryEntry& step : steps) {
         const std::string sender = m_names[step.m_sender];
         const std::string object = m_names[step.m_object];
         const std::string command = m_commands[step.m_command];

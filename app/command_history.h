@@ -36,6 +36,8 @@ public:
                        const char* arguments) override;
 
     // "VScroll", "ToggleMacroRecording" and "PlayMacro"; every command answers "nothing".
+    // "PlayMacro" does nothing while recording, with no macro, or from inside a playback (a
+    // step whose receiver plays the macro would otherwise replay it without end).
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
     void Advance() override;
     void Render() override;
@@ -69,6 +71,7 @@ private:
     int m_count = 0;
     std::vector<CommandHistoryEntry> m_macro;
     bool m_recording = false;
+    bool m_playing = false;
     std::unique_ptr<IconButton> m_closeButton;
     std::unique_ptr<VScrollBar> m_vScrollBar;
 };

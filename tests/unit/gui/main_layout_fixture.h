@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/command_history.h"
+#include "app/command_result.h"
+#include "gui/container_tabbed.h"
+#include "gui/stacking_container.h"
+#include "platform/back_buffer.h"
+#include "platform/drawing.h"
+#include "platform/resource_manager.h"
+
+#include "unit/gui/paced_gui_fixture.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A focusable stand-in for a document view or a page: notes every command it is sent as
+// "sender:command:arguments" and keeps the base "toggleHide".
+class RecordingWidget : public Widget
+{
+public:
+    RecordingWidget(const char* name, Widget* parent)
+        : Widget(name, parent, 20, 20)
+    {
+    }
+
+    char* HandleCommand(const char* sender, const char* command, const char* arguments) override
+    {
+        m_received.push_back(std::string(sender) + ":" + command + ":" +
+                             (arguments ? arguments : ""));
+        char* answer = Widget::HandleCommand(sender, command, arguments);
+        return answer ? answer : g_nothing;
+    }
+
+    std::vector<std::string> m_received;
+};
+
+// The editor's main window as CreateMainLayout builds it, on the paced 800x600 window, with a
+// recording widget in "DocContainerInner" standing in for the current document view.
+class MainLayoutFixture : public PacedGuiFixture
+{
+protected:
+    MainLayoutFixture()
+    {
+        // This file is tests/unit/gui/main_layout_fixture.h; the close button's icon is in
+        // data/icons.
+        const std::filesystem::path root =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+        m_resources = std::make_unique<ResourceManager>((root / "data").string().c_str());
+        g_resourceManager = m_resources.get();
+        m_gui->CreateMainLayout();
+        m_commands = &Find<CommandHistory>("CommandHistory");
+        m_output = &Find<ContainerTabbed>("OutputWindow");
+        auto& docInner = Find<StackingContainer>("DocContainerInner");
+        m_doc = Adopt<RecordingWidget>("DocView", &docInner);
+        docInner.AddChild(m_doc);
+        m_gui->m_currentDocView = [this] { return m_doc; };
+        Step();
+    }
+
+    ~MainLayoutFixture() override
+    {
+        m_gui->m_currentDocView = nullptr;
+        g_resourceManager = nullptr;
+    }
+
+    template <class T>
+    T& Find(const char* name)
+    {
+        auto* widget = dynamic_cast<T*>(m_gui->GetWidgetByName(name));
+        if (!widget) {
+            throw std::runtime_error(std::string("no widget ") + name + " of the expected class");
+        }
+        return *widget;
+    }
+
+    // The GuiManager owns it, so it goes with the tree it was added to.
+    template <class T, class... Arguments>
+    T* Adopt(Arguments&&... arguments)
+    {
+        auto widget = std::make_unique<T>(std::forward<Arguments>(arguments)...);
+        T* made = widget.get();
+        m_gui->Adopt(std::move(widget));
+        return made;
+    }
+
+    // Through the router, as key bindings, menus and scripts send; "(null)" when nothing
+    // answered.
+    std::string Send(const char* sender, const char* object, const char* command,
+                     const char* arguments = nullptr)
+    {
+        OwnedCommandResult result(SendCommand(sender, object, command, arguments));
+        return result ? result.get() : "(null)";
+    }
+
+    static int CentreX(const Widget& widget) { return widget.m_left + widget.m_width / 2; }
+    static int CentreY(const Widget& widget) { return widget.m_top + widget.m_height / 2; }
+    static uint32_t Pixel(int x, int y) { return g_backBuffer.GetPixel(x, y); }
+    uint32_t Value(GuiColour::Index index) const { return PixelValue(m_gui->m_colours[index]); }
+
+    std::unique_ptr<ResourceManager> m_resources;
+    CommandHistory* m_commands = nullptr;
+    ContainerTabbed* m_output = nullptr;
+    RecordingWidget* m_doc = nullptr;
+};
