@@ -8,6 +8,7 @@
 #include "gui/profile_window.h"
 #include "gui/status_bar.h"
 #include "platform/input_manager.h"
+#include "script/command_line.h"
 
 #include <memory>
 #include <utility>
@@ -56,8 +57,9 @@ void GuiManager::CreateMainLayout()
     docOuter->AddChild(docAndCommand);
     auto* docInner = Make<ContainerVertical>(*this, "DocContainerInner", docAndCommand, 20, 20);
     docAndCommand->AddChild(docInner);
-    // The find bar heads "DocContainerInner", which then holds the current document view;
-    // the command line goes below it in "DocAndCommandContainer".
+    // The find bar heads "DocContainerInner", which then holds the current document view.
+    auto* commandLine = Make<CommandLine>(*this, docAndCommand);
+    docAndCommand->AddChild(commandLine);
 
     auto* output = Make<ContainerTabbed>(*this, "OutputWindow", main);
     output->m_focusable = false;
