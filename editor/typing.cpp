@@ -89,6 +89,7 @@ void InsertOnColumnCursor(Document& doc, char c)
     }
     ++doc.m_cursorX;
     ++doc.m_selectionStartX;
+    doc.m_preferredColumn = -1;
 }
 
 // Overwrite mode takes out the character under the cursor, or under each cursor of a column
