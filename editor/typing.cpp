@@ -112,6 +112,8 @@ void DeleteOverwritten(Document& doc)
 void TypeCharacter(Document& doc, char c)
 {
     const bool columnCursor = doc.HasColumnCursor();
+    // Typed over a selection, the character takes the selection's place and nothing more, in
+    // overwrite mode too.
     const bool overwrite = doc.m_overwrite && (!doc.m_selecting || columnCursor);
     std::optional<UndoGroup> group;
     if (doc.m_selecting && !columnCursor) {
