@@ -21,6 +21,7 @@ TEST_F(TypingTest, TypedCharacters)
         {"a^bc|d", "x", true, false, "ax|d"},
         {"a|bc", "x", true, true, "ax|c"},
         {"ab|\ncd", "x", true, true, "abx|\ncd"},
+        {"a^bc|de", "x", true, true, "ax|de"},  // a replaced selection is all that goes
         {"ab|", "\t", true, false, "ab  |"},
         {"abcd|", "\t", true, false, "abcd    |"},
         {"ab|", "\t", false, false, "ab\t|"},
