@@ -4,6 +4,8 @@
 #include "app/system_info.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
+#include "editor/breakpoints_manager.h"
+#include "editor/file_marks.h"
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
@@ -87,7 +89,11 @@ void AppMain([[maybe_unused]] const char* file)
     GlobalManager<GuiManager> guiManager(g_guiManager);
     LoadLanguages(*g_prefsManager);
     // 12. bookmarks
-    // 13. the debugger and its breakpoints
+    GlobalManager<FileMarksStore> bookmarks(g_bookmarks);
+    bookmarks->Load(HomeFilePath("bookmarks.txt").c_str());
+    // 13. breakpoints, which the debugger will own
+    GlobalManager<BreakpointsManager> breakpoints(g_breakpoints);
+    breakpoints->Load(HomeFilePath("breakpoints.txt").c_str());
     g_fileUpdateWatcher.Initialise();
     // 15. recent files
     guiManager->CreateMainLayout();
@@ -101,4 +107,6 @@ void AppMain([[maybe_unused]] const char* file)
     widgetHistory->SetInt("MainWindowMaximised", windowManager->IsMaximised() ? 1 : 0);
     prefsManager->Save();
     widgetHistory->Save();
+    bookmarks->Save(HomeFilePath("bookmarks.txt").c_str());
+    breakpoints->Save(HomeFilePath("breakpoints.txt").c_str());
 }

@@ -11,3 +11,13 @@ void AddLineListener(LineListener* listener)
     }
     g_lineListeners.PutData(listener);
 }
+
+void RemoveLineListener(LineListener* listener)
+{
+    for (int i = 0; i < g_lineListeners.Size(); ++i) {
+        if (g_lineListeners.GetData(i) == listener) {
+            g_lineListeners.RemoveData(i);
+            return;
+        }
+    }
+}

@@ -15,8 +15,10 @@ public:
     virtual void LineInserted(const char* path, int y) = 0;
 };
 
-// Adds the listener unless it is already there; listeners are never removed.
+// Adds the listener unless it is already there. The editor's listeners live for the whole run;
+// one that goes earlier takes itself off.
 void AddLineListener(LineListener* listener);
+void RemoveLineListener(LineListener* listener);
 
 // The listeners, in the order they were added; static, emptied at exit.
 extern CachedList<LineListener*> g_lineListeners;

@@ -1,14 +1,45 @@
 #include "editor/file_marks.h"
 
+#include "lib/debug_utils.h"
 #include "lib/string_utils.h"
+#include "lib/text_file_reader.h"
+#include "platform/safe_file_writer.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 FileMarksStore* g_bookmarks = nullptr;
 
-FileMarksStore::FileMarksStore() = default;
+namespace {
 
-FileMarksStore::~FileMarksStore() = default;
+// The reader keeps a quoted token's quotes.
+std::string Unquoted(const char* token)
+{
+    const size_t length = strlen(token);
+    if (length >= 2 && token[0] == '"' && token[length - 1] == '"') {
+        return std::string(token + 1, length - 2);
+    }
+    return token;
+}
+
+std::string WrittenPath(const std::string& path)
+{
+    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
+}  // namespace
+
+FileMarksStore::FileMarksStore()
+{
+    AddLineListener(this);
+}
+
+FileMarksStore::~FileMarksStore()
+{
+    RemoveLineListener(this);
+}
 
 FileMarks* FileMarksStore::Find(const char* path) const
 {
@@ -56,10 +87,85 @@ void FileMarksStore::Toggle(int line, const char* path)
     }
 }
 
-void FileMarksStore::LinesJoined(const char*, int)
+void FileMarksStore::Load(const char* filename)
 {
+    TextFileReader reader(filename);
+    if (!reader.IsOpen()) {
+        return;
+    }
+    reader.SetSeparators(" ");
+    while (reader.ReadLine()) {
+        const char* path = reader.GetNextToken();
+        if (!path) {
+            continue;
+        }
+        auto entry = std::make_unique<FileMarks>();
+        entry->m_path = Unquoted(path);
+        if (const char* stamp = reader.GetNextToken()) {
+            entry->m_stamp = strtoll(stamp, nullptr, 10);
+        }
+        while (const char* line = reader.GetNextToken()) {
+            entry->m_lines.PutData(ParseDecimal(line));
+        }
+        m_entries.push_back(std::move(entry));
+    }
 }
 
-void FileMarksStore::LineInserted(const char*, int)
+void FileMarksStore::Save(const char* filename) const
 {
+    SafeFileWriter writer(filename);
+    if (!writer.IsOpen()) {
+        ReleaseAssert(false, "Couldn't create %s", filename);
+        return;
+    }
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    for (const auto& entry : m_entries) {
+        if (now - entry->m_stamp >= kFileMarksLifetimeSeconds) {
+            continue;
+        }
+        std::string text = WrittenPath(entry->m_path);
+        char number[32];
+        snprintf(number, sizeof number, " %" PRId64 " ", entry->m_stamp);
+        text += number;
+        for (int i = 0; i < entry->m_lines.Size(); ++i) {
+            snprintf(number, sizeof number, "%d ", entry->m_lines.GetData(i));
+            text += number;
+        }
+        text += '\n';
+        writer.Write(text.data(), text.size());
+    }
+    if (!writer.Commit()) {
+        ReleaseAssert(false, "Couldn't create %s", filename);
+    }
+}
+
+void FileMarksStore::LinesJoined(const char* path, int y)
+{
+    FileMarks* entry = Find(path);
+    if (!entry) {
+        return;
+    }
+    CachedList<int>& lines = entry->m_lines;
+    for (int i = lines.Size() - 1; i >= 0; --i) {
+        int& line = lines.GetItem(i)->m_data;
+        if (line == y) {
+            lines.RemoveData(i);
+        } else if (line > y) {
+            --line;
+        }
+    }
+}
+
+void FileMarksStore::LineInserted(const char* path, int y)
+{
+    FileMarks* entry = Find(path);
+    if (!entry) {
+        return;
+    }
+    for (int i = 0; i < entry->m_lines.Size(); ++i) {
+        int& line = entry->m_lines.GetItem(i)->m_data;
+        if (line >= y) {
+            ++line;
+        }
+    }
 }

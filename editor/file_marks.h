@@ -17,19 +17,32 @@ struct FileMarks {
 
 // Marked lines per file path (bookmarks, breakpoints), whether the file is open or not,
 // following inserted and joined lines and kept in a file in the home folder. Paths compare
-// ignoring case.
+// ignoring case. Listens to every document's line changes from construction to destruction.
+//
+// The file holds a line per file: the path, the stamp and the marked lines, each followed by a
+// space. A path holding a space is written in double quotes; unquoted paths read as before.
 class FileMarksStore : public LineListener
 {
 public:
     FileMarksStore();
     ~FileMarksStore() override;
+    FileMarksStore(const FileMarksStore&) = delete;
+    FileMarksStore& operator=(const FileMarksStore&) = delete;
 
     // The first marked line L of the file with from <= L <= to, or -1.
     int FindNext(const char* path, int from, int to) const;
     // Marks the line, or unmarks it when marked; the file's entry is stamped now.
     void Toggle(int line, const char* path);
 
+    // Adds the entries of the file; a missing file adds none.
+    void Load(const char* filename);
+    // Replaces the file with the entries stamped less than a year ago. A file that cannot be
+    // written is a fatal assertion, and the old file stays.
+    void Save(const char* filename) const;
+
+    // A join takes the mark of the line joined onto and moves the later marks up one.
     void LinesJoined(const char* path, int y) override;
+    // A split moves the marks of the split line and of the lines after it down one.
     void LineInserted(const char* path, int y) override;
 
     const std::vector<std::unique_ptr<FileMarks>>& Entries() const { return m_entries; }
@@ -39,5 +52,8 @@ protected:
 
     std::vector<std::unique_ptr<FileMarks>> m_entries;  // in the order read or made
 };
+
+// Marks older than this are not saved: files untouched for a year lose them.
+constexpr int64_t kFileMarksLifetimeSeconds = 31557600;
 
 extern FileMarksStore* g_bookmarks;

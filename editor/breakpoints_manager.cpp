@@ -1,0 +1,52 @@
+#include "editor/breakpoints_manager.h"
+
+#include "app/command_result.h"
+#include "app/command_sender.h"
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "editor/document_command_support.h"
+#include "gui/gui_manager.h"
+#include "lib/string_utils.h"
+
+BreakpointsManager* g_breakpoints = nullptr;
+
+namespace {
+
+// The current document view is always a DocView. Only its inline members are used, kept out of
+// the sanitiser's type check, which would need the view's own code for its type information.
+__attribute__((no_sanitize("vptr"))) Document* CurrentViewDocument()
+{
+    auto* view = static_cast<DocView*>(GetCurrentDocView());
+    return view ? &view->GetDocument() : nullptr;
+}
+
+}  // namespace
+
+BreakpointsManager::BreakpointsManager()
+    : CommandReceiver("BreakpointsManager"), m_currentDocument(CurrentViewDocument)
+{
+    g_commandSender.RegisterReceiver(this);
+}
+
+BreakpointsManager::~BreakpointsManager()
+{
+    g_commandSender.UnregisterReceiver(this);
+}
+
+char* BreakpointsManager::HandleCommand(const char*, const char* command, const char*)
+{
+    if (!StringEqualsNoCase(command, "ToggleBreakpoint")) {
+        return nullptr;
+    }
+    Document* doc = m_currentDocument ? m_currentDocument() : nullptr;
+    if (!doc) {
+        return g_nothing;
+    }
+    // An untitled document has a made-up name and no folder: its lines cannot be found again.
+    if (doc->m_path.m_directory.empty()) {
+        ShowStatusError("Can't set breakpoints in untitled documents");
+        return g_nothing;
+    }
+    Toggle(doc->m_cursorY, doc->GetFilename());
+    return g_nothing;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+// How a document command asks the user for one line of text: the command line shows `prompt`
+// with `initialText` and sends the answer as `responseCommand`, with the typed text as its
+// arguments, to the receiver named `responseObject`. The names must live for the whole run.
+// Answers whether the question was taken. The command line fills this in when it is built;
+// until then nothing can be asked.
+using CommandLineRequest = std::function<bool(const char* prompt, const char* initialText,
+                                              const char* responseObject,
+                                              const char* responseCommand)>;
+extern CommandLineRequest g_requestCommandLineInput;

@@ -1,0 +1,87 @@
+#include "editor/document_command_support.h"
+
+#include "config/prefs_manager.h"
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "gui/status_bar.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+int GetTabSize(const Document& doc)
+{
+    return g_prefsManager->GetInt("TabSize", doc.m_language);
+}
+
+bool GetTabsAsSpaces(const Document& doc)
+{
+    return g_prefsManager->GetInt("TabsAsSpaces", doc.m_language) != 0;
+}
+
+void MoveCursorTo(Document& doc, int x, int y, bool extend)
+{
+    doc.m_preferredColumn = -1;
+    doc.SetCursor(x, y, extend);
+}
+
+// The margin is stored directly rather than through the view's inline setter: the setter's body
+// would carry the sanitiser's type check, whose type information comes with the view's own code,
+// and the commands' fractions lie inside the setter's range anyway.
+__attribute__((no_sanitize("vptr"))) void SetViewCursorMargin(Document& doc, float fraction)
+{
+    if (doc.m_view) {
+        doc.m_view->m_cursorMargin = fraction;
+    }
+}
+
+void ShowStatusMessage(const char* format, ...)
+{
+    if (!g_statusBar) {
+        return;
+    }
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    g_statusBar->ShowMessage("%s", text);
+}
+
+void ShowStatusError(const char* format, ...)
+{
+    if (!g_statusBar) {
+        return;
+    }
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    g_statusBar->ShowError("%s", text);
+}
+
+UndoGroup::UndoGroup(Document& doc)
+    : m_doc(doc)
+{
+    m_doc.StartUndoGroup();
+}
+
+UndoGroup::~UndoGroup()
+{
+    m_doc.EndUndoGroup();
+}
+
+JoiningUndoGroup::JoiningUndoGroup(Document& doc)
+    : m_doc(doc), m_opened(!doc.m_inUndoGroup)
+{
+    if (m_opened) {
+        m_doc.StartUndoGroup();
+    }
+}
+
+JoiningUndoGroup::~JoiningUndoGroup()
+{
+    if (m_opened) {
+        m_doc.EndUndoGroup();
+    }
+}

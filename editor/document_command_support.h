@@ -1,0 +1,52 @@
+#pragma once
+
+#include "lib/debug_utils.h"
+
+class Document;
+
+// What the document commands share: the document's tab settings, cursor jumps, undo groups and
+// the view and status bar effects, each of which is skipped when there is no view or status bar
+// (a document on its own, as in tests).
+
+// "TabSize" and "TabsAsSpaces" for the document's language.
+int GetTabSize(const Document& doc);
+bool GetTabsAsSpaces(const Document& doc);
+
+// Moves the cursor through the document's cursor setter and forgets the screen column that
+// vertical moves return to: every move but up and down is a jump for them.
+void MoveCursorTo(Document& doc, int x, int y, bool extend);
+
+// Asks the view to keep this fraction of its lines between the cursor and its edges.
+void SetViewCursorMargin(Document& doc, float fraction);
+
+void ShowStatusMessage(const char* format, ...) SCRIVLET_PRINTF_FORMAT(1, 2);
+void ShowStatusError(const char* format, ...) SCRIVLET_PRINTF_FORMAT(1, 2);
+
+// Brackets the edits made during its life into one undo step. Groups do not nest: closing this
+// one also closes a group that was open before it.
+class UndoGroup
+{
+public:
+    explicit UndoGroup(Document& doc);
+    ~UndoGroup();
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    Document& m_doc;
+};
+
+// An undo group that joins the open one when there is one (a played macro, a paste) and
+// otherwise opens and closes its own.
+class JoiningUndoGroup
+{
+public:
+    explicit JoiningUndoGroup(Document& doc);
+    ~JoiningUndoGroup();
+    JoiningUndoGroup(const JoiningUndoGroup&) = delete;
+    JoiningUndoGroup& operator=(const JoiningUndoGroup&) = delete;
+
+private:
+    Document& m_doc;
+    bool m_opened;
+};

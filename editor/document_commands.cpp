@@ -1,0 +1,185 @@
+// The document's command table.
+
+#include "editor/document_commands.h"
+
+#include "app/command_arguments.h"
+#include "app/command_result.h"
+#include "document/document.h"
+#include "editor/block_indent.h"
+#include "editor/cursor_movement.h"
+#include "editor/document_command_support.h"
+#include "editor/document_goto.h"
+#include "editor/document_save.h"
+#include "editor/highlighter_language.h"
+#include "editor/paragraph_reformat.h"
+#include "editor/selection_edits.h"
+#include "editor/selection_text.h"
+#include "lib/string_utils.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float kUndoCursorMargin = 0.1f;
+
+// A command that answers a value or g_nothing.
+using Command = char* (*)(Document& doc, const char* arguments);
+// A command that answers g_nothing.
+using Action = void (*)(Document& doc, const char* arguments);
+
+template <typename Handler>
+struct Row {
+    const char* name;
+    Handler handler;
+};
+
+bool SelectArgument(const char* arguments)
+{
+    return GetBoolArg(arguments, "select", false);
+}
+
+// The rest of the name after "Cursor".
+const Row<void (*)(Document&, bool)> kCursorCommands[] = {
+    {"Up", [](Document& doc, bool extend) { CursorVertical(doc, -1, extend); }},
+    {"Down", [](Document& doc, bool extend) { CursorVertical(doc, 1, extend); }},
+    {"Left", CursorLeft},
+    {"Right", CursorRight},
+    {"WordLeft", CursorWordLeft},
+    {"WordRight", CursorWordRight},
+    {"Home", CursorHome},
+    {"End", CursorEnd},
+    {"Top", CursorTop},
+    {"Bottom", CursorBottom},
+};
+
+// The rest of the name after "Get".
+const Row<Command> kGetCommands[] = {
+    {"Filename", [](Document& doc, const char*) { return StrDup(doc.GetFilename()); }},
+    {"SelectionBlock",
+     [](Document& doc, const char*) -> char* {
+         std::string text;
+         return GetSelectedText(doc, &text) ? StrDup(text.c_str()) : nullptr;
+     }},
+    {"CursorX", [](Document& doc, const char*) { return NewIntString(doc.m_cursorX); }},
+    {"CursorY", [](Document& doc, const char*) { return NewIntString(doc.m_cursorY); }},
+    {"TabsAsSpaces",
+     [](Document& doc, const char*) { return StrDup(GetTabsAsSpaces(doc) ? "1" : "0"); }},
+    {"TabSize", [](Document& doc, const char*) { return NewIntString(GetTabSize(doc)); }},
+};
+
+// The rest of the name after "Set".
+const Row<Action> kSetCommands[] = {
+    {"Highlighter",
+     [](Document& doc, const char* arguments) { SetDocumentLanguage(doc, arguments); }},
+    {"CursorPos",
+     [](Document& doc, const char* arguments) {
+         MoveCursorTo(doc, GetIntArg(arguments, "x", 0), GetIntArg(arguments, "y", 0),
+                      SelectArgument(arguments));
+     }},
+};
+
+void UndoOrRedo(Document& doc, bool redo)
+{
+    int x = -1;
+    int y = -1;
+    const bool replayed = redo ? doc.Redo(&x, &y) : doc.Undo(&x, &y);
+    // A step that only changed the line endings reports no position.
+    if (replayed && x >= 0) {
+        MoveCursorTo(doc, x, y, false);
+        SetViewCursorMargin(doc, kUndoCursorMargin);
+    }
+}
+
+const Row<Action> kCommands[] = {
+    {"IndentBlock", [](Document& doc, const char*) { IndentBlock(doc); }},
+    {"UnindentBlock", [](Document& doc, const char*) { UnindentBlock(doc); }},
+    {"Cut", [](Document& doc, const char*) { CutSelection(doc); }},
+    {"Copy", [](Document& doc, const char*) { CopySelection(doc); }},
+    {"Delete", [](Document& doc, const char*) { DeleteSelection(doc); }},
+    {"Replace", [](Document& doc, const char* arguments) { ReplaceSelection(doc, arguments); }},
+    {"ToggleColumnMode", [](Document& doc, const char*) { doc.m_columnMode = !doc.m_columnMode; }},
+    {"Insert", [](Document& doc, const char* arguments) { InsertText(doc, arguments); }},
+    {"Paste", [](Document& doc, const char*) { Paste(doc); }},
+    {"Undo", [](Document& doc, const char*) { UndoOrRedo(doc, false); }},
+    {"Redo", [](Document& doc, const char*) { UndoOrRedo(doc, true); }},
+    {"Save", [](Document& doc, const char*) { SaveDocument(doc); }},
+    {"SelectAll",
+     [](Document& doc, const char*) {
+         CursorTop(doc, false);
+         CursorBottom(doc, true);
+     }},
+    {"ToggleBookmark", [](Document& doc, const char*) { ToggleBookmark(doc); }},
+    {"GotoBookmark", [](Document& doc, const char*) { GotoBookmark(doc); }},
+    {"GotoLine", GotoLine},
+    {"ToggleComment", [](Document& doc, const char*) { ToggleComment(doc); }},
+    {"ToggleOverwrite", [](Document& doc, const char*) { doc.m_overwrite = !doc.m_overwrite; }},
+    {"ReformatParagraph", [](Document& doc, const char*) { ReformatParagraph(doc); }},
+    {"ConvertToDos", [](Document& doc, const char*) { doc.SetLineEnding(Document::Dos); }},
+    {"ConvertToUnix", [](Document& doc, const char*) { doc.SetLineEnding(Document::Unix); }},
+    // Printing comes with the printing service; until then the command is known and does
+    // nothing.
+    {"Print", [](Document&, const char*) {}},
+    {"MakeWritable", [](Document& doc, const char*) { MakeDocumentWritable(doc); }},
+    {"StartUndoGroup", [](Document& doc, const char*) { doc.StartUndoGroup(); }},
+    {"EndUndoGroup", [](Document& doc, const char*) { doc.EndUndoGroup(); }},
+};
+
+template <typename Handler, size_t Count>
+const Handler* FindHandler(const Row<Handler> (&rows)[Count], const char* name)
+{
+    for (const Row<Handler>& row : rows) {
+        if (StringEqualsNoCase(row.name, name)) {
+            return &row.handler;
+        }
+    }
+    return nullptr;
+}
+
+// The name after `prefix` when it begins with it (ignoring case), else null.
+const char* AfterPrefix(const char* command, const char* prefix)
+{
+    return StringStartsWithNoCase(command, prefix) ? command + strlen(prefix) : nullptr;
+}
+
+}  // namespace
+
+char* HandleDocumentCommand(Document& doc, const char*, const char* command, const char* arguments)
+{
+    if (const char* rest = AfterPrefix(command, "Cursor")) {
+        const auto* move = FindHandler(kCursorCommands, rest);
+        if (!move) {
+            return nullptr;
+        }
+        (*move)(doc, SelectArgument(arguments));
+        return g_nothing;
+    }
+    if (const char* rest = AfterPrefix(command, "Get")) {
+        const Command* get = FindHandler(kGetCommands, rest);
+        return get ? (*get)(doc, arguments) : g_nothing;
+    }
+    if (const char* rest = AfterPrefix(command, "Set")) {
+        if (const Action* set = FindHandler(kSetCommands, rest)) {
+            (*set)(doc, arguments);
+        }
+        return g_nothing;
+    }
+    const Action* action = FindHandler(kCommands, command);
+    if (!action) {
+        return nullptr;
+    }
+    (*action)(doc, arguments);
+    return g_nothing;
+}
+
+void SetDocumentLanguage(Document& doc, const char* name)
+{
+    if (!name) {
+        return;
+    }
+    if (StringEqualsNoCase(name, "none")) {
+        doc.m_language = nullptr;
+    } else if (HighlighterLanguage* language = FindLanguageByName(name)) {
+        doc.m_language = language;
+    }
+}

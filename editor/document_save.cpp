@@ -1,0 +1,66 @@
+// Saving from the document's commands, with the reasons a save can fail put to the user.
+
+#include "editor/document_save.h"
+
+#include "config/prefs_manager.h"
+#include "document/document.h"
+#include "editor/document_command_support.h"
+#include "editor/document_commands.h"
+#include "platform/file_helpers.h"
+#include "platform/message_dialog.h"
+
+namespace {
+
+const char* SaveFailureText(const char* path)
+{
+    if (!FileExists(path)) {
+        return "Couldn't save - does path exist?";
+    }
+    if (IsReadOnly(path)) {
+        return "Couldn't save file - it is read only";
+    }
+    return "Couldn't save file - reason unknown. It is not read only";
+}
+
+// The save-time conversions may shorten lines under the cursor or the selection's anchor.
+void KeepSelectionInsideText(Document& doc)
+{
+    doc.Clamp(&doc.m_selectionStartX, &doc.m_selectionStartY);
+    const bool selecting = doc.m_selecting;
+    doc.SetCursor(doc.m_cursorX, doc.m_cursorY, selecting);
+}
+
+}  // namespace
+
+bool SaveDocument(Document& doc)
+{
+    const bool removeTrailingSpace =
+        g_prefsManager->GetInt("RemoveTrailingSpaceOnSave", doc.m_language) != 0;
+    const bool convertTabs =
+        g_prefsManager->GetInt("ConvertTabsToSpacesOnSave", doc.m_language) != 0;
+    if (removeTrailingSpace) {
+        doc.RemoveTrailingSpace();
+    }
+    if (convertTabs) {
+        doc.ConvertTabsToSpaces(GetTabSize(doc));
+    }
+    if (removeTrailingSpace || convertTabs) {
+        KeepSelectionInsideText(doc);
+    }
+
+    if (doc.Save()) {
+        ShowStatusMessage("File saved");
+        return true;
+    }
+    MessageDialog("Scrivlet", SaveFailureText(doc.GetFilename()), MessageDialogKind::Ok);
+    return false;
+}
+
+void MakeDocumentWritable(Document& doc)
+{
+    if (doc.MakeWritable()) {
+        ShowStatusMessage("File is now writable");
+    } else {
+        ShowStatusError("Couldn't make file writable");
+    }
+}

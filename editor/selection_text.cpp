@@ -1,0 +1,98 @@
+#include "editor/selection_text.h"
+
+#include "document/document.h"
+#include "editor/document_command_support.h"
+#include "platform/clipboard.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Characters from..to of the line; a position past the line's end (possible in column mode)
+// gives a space.
+void AppendSpan(std::string& text, std::string_view line, int from, int to)
+{
+    for (int x = from; x < to; ++x) {
+        text += x < static_cast<int>(line.size()) ? line[static_cast<size_t>(x)] : ' ';
+    }
+}
+
+// The selection from its start to its end, the lines joined by `lineBreak`.
+std::string StreamText(Document& doc, int x1, int y1, int x2, int y2, std::string_view lineBreak)
+{
+    std::string text;
+    if (y1 == y2) {
+        AppendSpan(text, doc.GetLine(y1), x1, x2);
+        return text;
+    }
+    const std::string_view first = doc.GetLine(y1);
+    AppendSpan(text, first, x1, static_cast<int>(first.size()));
+    for (int y = y1 + 1; y < y2; ++y) {
+        text += lineBreak;
+        text += doc.GetLine(y);
+    }
+    text += lineBreak;
+    AppendSpan(text, doc.GetLine(y2), 0, x2);
+    return text;
+}
+
+// Screen columns from..to of the line, one character each: a tab gives a space for every column
+// it covers, so text right of a tab keeps its place, and the columns past the line's end give
+// spaces.
+std::string ColumnCells(std::string_view line, int from, int to, int tabSize)
+{
+    std::string cells;
+    int column = 0;
+    for (const char c : line) {
+        if (column >= to) {
+            break;
+        }
+        const int width = c == '\t' ? tabSize - column % tabSize : 1;
+        for (int i = 0; i < width; ++i, ++column) {
+            if (column >= from && column < to) {
+                cells += c == '\t' ? ' ' : c;
+            }
+        }
+    }
+    cells.resize(static_cast<size_t>(to - from), ' ');
+    return cells;
+}
+
+std::string ColumnText(Document& doc, int x1, int y1, int x2, int y2, int tabSize)
+{
+    const int from = doc.GetScreenColumn(x1, y1, tabSize);
+    const int to = std::max(doc.GetScreenColumn(x2, y2, tabSize), from);
+    std::string text;
+    for (int y = y1; y <= y2; ++y) {
+        if (y > y1) {
+            text += "\r\n";
+        }
+        text += ColumnCells(doc.GetLine(y), from, to, tabSize);
+    }
+    return text;
+}
+
+}  // namespace
+
+void CopySelection(Document& doc)
+{
+    const int tabSize = GetTabSize(doc);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!doc.GetSelectionBlock(&x1, &y1, &x2, &y2, tabSize)) {
+        return;
+    }
+    const std::string text = doc.m_columnMode ? ColumnText(doc, x1, y1, x2, y2, tabSize)
+                                              : StreamText(doc, x1, y1, x2, y2, "\r\n");
+    g_clipboard.SetText(text.c_str(), static_cast<int>(text.size()) + 1);
+}
+
+bool GetSelectedText(Document& doc, std::string* text)
+{
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!doc.GetSelectionBlock(&x1, &y1, &x2, &y2, GetTabSize(doc))) {
+        return false;
+    }
+    *text = StreamText(doc, x1, y1, x2, y2, "\n");
+    return true;
+}

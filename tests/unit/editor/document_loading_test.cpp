@@ -1,0 +1,96 @@
+#include "app/main_loop.h"
+#include "editor/document_commands.h"
+#include "editor/highlighter_language.h"
+#include "lib/hi_res_time.h"
+#include "support/document_fixture.h"
+#include "support/gui_fixture.h"
+#include "unit/gui/probe_widget.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+double g_seconds = 0.0;
+
+// Every reading moves the clock on by 2 ms, so a long file takes a while to load.
+double SteppingClock()
+{
+    g_seconds += 0.002;
+    return g_seconds;
+}
+
+class DocumentLoadingTest : public GuiFixture, protected DocumentFixture
+{
+protected:
+    DocumentLoadingTest()
+    {
+        g_seconds = 0.0;
+        SetHighResClockSourceForTesting(SteppingClock);
+        g_mainLoop = &m_loop;
+        const std::string syntax = WriteBytes(
+            "tester.syntax", "LanguageName Tester\nFilenamePattern *.tst\nkeywords\nEndMarker\n");
+        auto language = std::make_unique<HighlighterLanguage>();
+        EXPECT_TRUE(language->Load(syntax.c_str(), *m_prefs));
+        m_language = language.get();
+        g_syntaxLanguages.push_back(std::move(language));
+        m_gui->m_focus = &m_focused;
+    }
+    ~DocumentLoadingTest() override
+    {
+        g_syntaxLanguages.clear();
+        g_mainLoop = nullptr;
+        SetHighResClockSourceForTesting(nullptr);
+    }
+
+    std::string WriteLines(const std::string& name, int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += "line " + std::to_string(i) + "\n";
+        }
+        return WriteBytes(name, text);
+    }
+
+    MainLoop m_loop;
+    HighlighterLanguage* m_language = nullptr;
+    ProbeWidget m_focused{"Focused", 20, 20};
+};
+
+constexpr int kEscapeKey = 27;
+
+}  // namespace
+
+TEST_F(DocumentLoadingTest, EscapeStopsOnlyALoadLongEnoughToShowItsProgress)
+{
+    const struct {
+        const char* what;
+        int lines;
+        bool escape;
+        bool loaded;
+    } rows[] = {
+        {"quick, Escape released", 10, true, true},
+        {"slow", 60000, false, true},
+        {"slow, Escape released", 60000, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = WriteLines("file.tst", row.lines);
+        if (row.escape) {
+            m_input->HandleKeyMessage(KeyMessage::KeyUp, kEscapeKey);
+        }
+        Document doc;
+        EXPECT_EQ(LoadDocumentWithProgress(doc, path.c_str()), row.loaded);
+        if (row.loaded) {
+            EXPECT_EQ(doc.GetNumLines(), row.lines + 1);
+        }
+        EXPECT_EQ(doc.m_language, m_language);
+        EXPECT_EQ(m_gui->m_modal, nullptr);
+        EXPECT_EQ(m_gui->m_focus, &m_focused);
+        m_input->Advance();  // lets go of anything still held for the next row
+    }
+
+    Document missing;
+    EXPECT_FALSE(LoadDocumentWithProgress(missing, (Folder() + "/absent.tst").c_str()));
+    EXPECT_EQ(missing.m_language, nullptr);
+}

@@ -1,0 +1,76 @@
+#include "editor/document_commands.h"
+#include "platform/message_dialog.h"
+#include "support/ordinary_user.h"
+#include "unit/editor/document_commands_fixture.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class SaveCommandTest : public DocumentCommandsFixture
+{
+protected:
+    SaveCommandTest() { ClearMessageDialogAnswers(); }
+    ~SaveCommandTest() override { ClearMessageDialogAnswers(); }
+};
+
+}  // namespace
+
+TEST_F(SaveCommandTest, SavingAppliesTheLanguagesConversionsAndKeepsTheCursorInTheText)
+{
+    Open("\tkeep  \nsec^ond   |");
+    SetSetting("RemoveTrailingSpaceOnSave", 1);
+    SetSetting("ConvertTabsToSpacesOnSave", 1);
+    EXPECT_EQ(Send("Save"), "nothing");
+    EXPECT_EQ(ReadBytes(Folder() + "/text"), "    keep\nsecond");
+    EXPECT_EQ(Status(), "File saved");
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(Show(), "    keep\nsec^ond|");
+}
+
+TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
+{
+    chmod(Folder().c_str(), 0755);
+    const std::string readOnly = WriteBytes("locked.txt", "locked");
+    chmod(readOnly.c_str(), 0444);
+    const std::string shutFolder = Folder() + "/shut";
+    std::filesystem::create_directory(shutFolder);
+    const std::string inShutFolder = shutFolder + "/inside.txt";
+    WriteBytes("shut/inside.txt", "inside");
+    chmod(inShutFolder.c_str(), 0666);
+    chmod(shutFolder.c_str(), 0555);
+    GiveToOrdinaryUser(Folder());
+    GiveToOrdinaryUser(readOnly);
+
+    const struct {
+        std::string path;
+        const char* text;
+    } rows[] = {
+        {Folder() + "/missing/new.txt", "Couldn't save - does path exist?"},
+        {readOnly, "Couldn't save file - it is read only"},
+        {inShutFolder, "Couldn't save file - reason unknown. It is not read only"},
+    };
+    for (const auto& row : rows) {
+        const std::string problems = RunAsOrdinaryUser([&] {
+            Document doc;
+            doc.m_path.Set(row.path.c_str());
+            doc.Insert(0, 0, 'x');
+            QueueMessageDialogAnswer(ResultOk);
+            if (SaveDocument(doc)) {
+                return std::string("saved");
+            }
+            const std::vector<AnsweredMessageDialog> shown = TakeAnsweredMessageDialogs();
+            if (shown.size() != 1 || shown[0].caption != "Scrivlet" ||
+                shown[0].kind != MessageDialogKind::Ok) {
+                return std::string("no single Ok box captioned Scrivlet");
+            }
+            return shown[0].text == row.text && doc.IsModified() ? std::string()
+                                                                  : "said: " + shown[0].text;
+        });
+        EXPECT_EQ(problems, "") << row.path;
+    }
+    chmod(shutFolder.c_str(), 0755);
+}

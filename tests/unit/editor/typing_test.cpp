@@ -1,0 +1,91 @@
+#include "unit/editor/document_commands_fixture.h"
+
+#include <string>
+
+namespace {
+
+using TypingTest = DocumentCommandsFixture;
+
+}  // namespace
+
+TEST_F(TypingTest, TypedCharacters)
+{
+    const struct {
+        const char* before;
+        const char* typed;
+        bool tabsAsSpaces;
+        bool overwrite;
+        const char* after;
+    } rows[] = {
+        {"a|c", "b", true, false, "ab|c"},
+        {"a^bc|d", "x", true, false, "ax|d"},
+        {"a|bc", "x", true, true, "ax|c"},
+        {"ab|\ncd", "x", true, true, "abx|\ncd"},
+        {"a^bc|de", "x", true, true, "ax|de"},  // a replaced selection is all that goes
+        {"ab|", "\t", true, false, "ab  |"},
+        {"abcd|", "\t", true, false, "abcd    |"},
+        {"ab|", "\t", false, false, "ab\t|"},
+        {"a^b|c", "\t", true, false, "a   |c"},
+        // A selection of whole lines, or over several lines, is not replaced by a tab.
+        {"^ab\ncd\n|ef", "\t", true, false, "^ab\ncd\n|ef"},
+        {"a^b\nc|d", "\t", false, false, "a^b\nc|d"},
+        {"ab\n|cd", "\b", true, false, "ab|cd"},
+        {"a^bc|d", "\b", true, false, "a|d"},
+        {"|ab", "\b", true, false, "|ab"},
+        {"a|b", "\x7f", true, false, "a|b"},
+    };
+    for (const auto& row : rows) {
+        Open(row.before);
+        SetSetting("TabsAsSpaces", row.tabsAsSpaces ? 1 : 0);
+        m_doc->m_overwrite = row.overwrite;
+        Type(row.typed);
+        EXPECT_EQ(Show(), row.after) << row.before;
+    }
+}
+
+TEST_F(TypingTest, EnterKeepsTheIndentationInTabsOrSpaces)
+{
+    const struct {
+        const char* before;
+        bool tabsAsSpaces;
+        const char* after;
+    } rows[] = {
+        {"\t  foo|", false, "\t  foo\n\t  |"},
+        {"\t  foo|", true, "\t  foo\n      |"},
+        {"  a| b", true, "  a\n  |b"},
+        {"  ^ab|c", true, "  \n  |c"},
+        {"x|", true, "x\n|"},
+    };
+    for (const auto& row : rows) {
+        Open(row.before);
+        SetSetting("TabsAsSpaces", row.tabsAsSpaces ? 1 : 0);
+        Type("\r");
+        EXPECT_EQ(Show(), row.after) << row.before;
+    }
+    // The break and the indentation undo together.
+    Open("  a|");
+    Type("\r");
+    Send("Undo");
+    EXPECT_EQ(Show(), "  a|");
+}
+
+TEST_F(TypingTest, AColumnCursorTypesOnEveryLineAndMovesRight)
+{
+    Open("ab^c\na\nab|cd");
+    m_doc->m_columnMode = true;
+    ASSERT_TRUE(m_doc->HasColumnCursor());
+    Type("x");
+    EXPECT_EQ(Text(), "abxc\na x\nabxcd");  // the short line is filled up to the column
+    EXPECT_EQ(Cursor(), std::make_pair(3, 2));
+    EXPECT_EQ(Anchor(), std::make_pair(3, 0));
+    EXPECT_TRUE(m_doc->HasColumnCursor());
+
+    // In overwrite mode each line's character under the column cursor gives way.
+    m_doc->m_overwrite = true;
+    Type("y");
+    EXPECT_EQ(Text(), "abxy\na xy\nabxyd");
+
+    Send("Undo");
+    Send("Undo");
+    EXPECT_EQ(Text(), "abc\na\nabcd");
+}
