@@ -1,3 +1,3 @@
 #include "editor/command_line_request.h"
 
-CommandLineRequest g_requestCommandLineInput;
+CommandLineInputRequest g_requestCommandLineInput;

@@ -7,7 +7,7 @@
 // arguments, to the receiver named `responseObject`. The names must live for the whole run.
 // Answers whether the question was taken. The command line fills this in when it is built;
 // until then nothing can be asked.
-using CommandLineRequest = std::function<bool(const char* prompt, const char* initialText,
+using CommandLineInputRequest = std::function<bool(const char* prompt, const char* initialText,
                                               const char* responseObject,
                                               const char* responseCommand)>;
-extern CommandLineRequest g_requestCommandLineInput;
+extern CommandLineInputRequest g_requestCommandLineInput;

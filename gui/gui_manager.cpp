@@ -4,6 +4,7 @@
 #include "app/system_info.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
+#include "editor/command_line_request.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
 #include "lib/profile_section.h"
@@ -61,6 +62,8 @@ GuiManager::~GuiManager()
         g_commandSender.SetWidgetDirectory(nullptr);
     }
     g_commandSender.UnregisterReceiver(this);
+    // The command line goes with the tree.
+    g_requestCommandLineInput = nullptr;
     m_focus = nullptr;
     m_modal = nullptr;
     while (!m_adopted.empty()) {

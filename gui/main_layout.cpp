@@ -1,6 +1,7 @@
 // The main window's widget tree, built once at start-up.
 
 #include "app/command_history.h"
+#include "editor/command_line_request.h"
 #include "gui/container_horizontal.h"
 #include "gui/container_tabbed.h"
 #include "gui/container_vertical.h"
@@ -60,6 +61,11 @@ void GuiManager::CreateMainLayout()
     // The find bar heads "DocContainerInner", which then holds the current document view.
     auto* commandLine = Make<CommandLine>(*this, docAndCommand);
     docAndCommand->AddChild(commandLine);
+    g_requestCommandLineInput = [commandLine](const char* prompt, const char* initialText,
+                                              const char* responseObject,
+                                              const char* responseCommand) {
+        return commandLine->TakeInput(prompt, initialText, responseObject, responseCommand);
+    };
 
     auto* output = Make<ContainerTabbed>(*this, "OutputWindow", main);
     output->m_focusable = false;
