@@ -213,7 +213,8 @@ TEST(ShippedKeyBindings, LoadCleanlyAndNeverClash)
     };
     for (const auto& row : expected) {
         SCOPED_TRACE(row.command);
-        const KeyboardShortcut* binding = loaded.FindBinding(row.object, row.command, row.arguments);
+        const KeyboardShortcut* binding =
+            loaded.FindBinding(row.object, row.command, row.arguments);
         ASSERT_NE(binding, nullptr);
         EXPECT_EQ(binding->m_key, row.key);
         EXPECT_EQ(binding->m_modifiers, row.modifiers);
