@@ -2,6 +2,7 @@
 
 #include "app/main_loop.h"
 #include "app/system_info.h"
+#include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "editor/breakpoints_manager.h"
@@ -54,7 +55,10 @@ void AppMain([[maybe_unused]] const char* file)
 
     // The managers are made in this order because each may use those made before it. Steps
     // whose manager is not part of the editor yet keep their place in the sequence.
-    //  1. key bindings: data/config_keys.txt and the user's key file
+    // The standard bindings lie beside the program, which is the current folder by now.
+    GlobalManager<KeyboardShortcutManager> keyboardShortcutManager(
+        g_keyboardShortcutManager, "data/config_keys.txt",
+        HomeFilePath("user_keys_config.txt").c_str());
     GlobalManager<MainLoop> mainLoop(g_mainLoop);
     GlobalManager<PrefsManager> prefsManager(g_prefsManager);
     prefsManager->AddDefaults();

@@ -2,6 +2,7 @@
 
 #include "app/command_result.h"
 #include "app/system_info.h"
+#include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "editor/command_line_request.h"
@@ -217,7 +218,10 @@ void GuiManager::Advance()
 {
     ProfileSection section("GuiManagerAdvance");
     LayOutFromWindow();
-    // The key bindings' per-frame step runs here while no widget is modal.
+    // A modal widget takes its keys through its own advance: no binding fires meanwhile.
+    if (!m_modal && g_keyboardShortcutManager) {
+        g_keyboardShortcutManager->Advance();
+    }
     m_quit = m_exitRequested;
     m_exitRequested = false;
     m_cursor.BeginFrame();
