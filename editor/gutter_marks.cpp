@@ -1,0 +1,4 @@
+#include "editor/gutter_marks.h"
+
+FileMarksStore* g_breakpoints = nullptr;
+std::function<bool(std::string* file, int* line)> g_debuggerPausedAt;
