@@ -59,13 +59,6 @@ public:
     // `carryState` is set, since that costs a scan of the hidden rest.
     int DrawLine(std::string_view line, int x, int y, LineColourState& state, bool carryState);
 
-    // The expanded window of the last line drawn and the column its first character starts at.
-    std::string_view Expanded() const
-    {
-        return {m_expanded.data(), static_cast<size_t>(m_expandedLength)};
-    }
-    int ExpandedStartColumn() const { return m_expandedStart; }
-
 private:
     // Tabs become spaces up to the next tab stop; the window runs from column `from` (moved back
     // to the start of a tab that covers it) up to `to`. Returns the raw index after the window.
