@@ -112,8 +112,8 @@ void DocView::PlaceChildren()
     const int barWidth = m_vScrollBar->m_width;
     m_closeGadget->SetRect(m_left + m_gutterWidth + m_textAreaWidth - 20, m_top + 4, 16, 16);
     m_vScrollBar->SetRect(m_left + m_width - barWidth, m_top, barWidth, m_height - barWidth);
-    m_vScrollBar->SetTotal(static_cast<int>(m_doc->GetNumLines() * static_cast<double>(m_lineHeight) +
-                                            m_height * 0.1));
+    const double textHeight = m_doc->GetNumLines() * static_cast<double>(m_lineHeight);
+    m_vScrollBar->SetTotal(static_cast<int>(textHeight + m_height * 0.1));
     m_vScrollBar->SetPage(m_height);
     m_vScrollBar->SetPosition(static_cast<int>(m_vScrollTarget));
     m_hScrollBar->SetRect(m_left, m_top + m_height - barWidth, m_width - barWidth + 1, barWidth);

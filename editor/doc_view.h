@@ -109,6 +109,7 @@ private:
     void DrawSelection();
     void DrawColumnSelection(int x1, int y1, int x2, int y2, Colour colour);
     void DrawStreamSelection(int x1, int y1, int x2, int y2, Colour colour);
+    int LastLineInView() const;
     void DrawText();
     LineColourState StateAtLine(int line);
     void DrawBraceMarks();

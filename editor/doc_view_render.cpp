@@ -172,8 +172,10 @@ void DocView::DrawCursor()
         firstLine = std::min(doc.m_cursorY, doc.m_selectionStartY);
         lines = std::abs(doc.m_cursorY - doc.m_selectionStartY) + 1;
     }
-    const int y = static_cast<int>(m_top - m_vScroll + static_cast<double>(m_lineHeight) * firstLine + 1);
-    const double x = m_left + m_gutterWidth - m_hScroll + static_cast<double>(m_charWidth) * column;
+    const int y =
+        static_cast<int>(m_top - m_vScroll + static_cast<double>(m_lineHeight) * firstLine + 1);
+    const double x =
+        m_left + m_gutterWidth - m_hScroll + static_cast<double>(m_charWidth) * column;
     const Colour colour = Palette(GuiColour::TextNormal);
     if (doc.m_overwrite) {
         DrawStippleBox(static_cast<int>(x + 3), y, m_charWidth, lines * m_lineHeight, colour);

@@ -17,6 +17,12 @@ constexpr int kShortSelection = 24;
 
 }  // namespace
 
+// The line below the view's bottom edge, where a selection running on below may stop.
+int DocView::LastLineInView() const
+{
+    return static_cast<int>(std::ceil((m_height + m_vScroll) / m_lineHeight + 1));
+}
+
 void DocView::DrawSelection()
 {
     int x1 = 0;
@@ -31,8 +37,9 @@ void DocView::DrawSelection()
     y2 = std::min(y2, lastLine);
     x1 = ScreenColumn(x1, y1);
     x2 = ScreenColumn(x2, y2);
-    const Colour colour =
-        g_guiManager->m_colours[IsFaded() ? GuiColour::UnfocusedSelection : GuiColour::SelectionBlock];
+    const GuiColour::Index index =
+        IsFaded() ? GuiColour::UnfocusedSelection : GuiColour::SelectionBlock;
+    const Colour colour = g_guiManager->m_colours[index];
     if (m_doc->m_columnMode) {
         DrawColumnSelection(x1, y1, x2, y2, colour);
     } else {
@@ -47,7 +54,7 @@ void DocView::DrawColumnSelection(int x1, int y1, int x2, int y2, Colour colour)
         y1 = static_cast<int>(std::floor(m_vScroll / m_lineHeight));
     }
     if (static_cast<double>(y2) * m_lineHeight > std::ceil(m_vScroll) + m_height) {
-        y2 = std::min(static_cast<int>(std::ceil((m_height + m_vScroll) / m_lineHeight + 1)), lastLine);
+        y2 = std::min(LastLineInView(), lastLine);
     }
     int width = (x2 - x1) * m_charWidth;
     int x0 = m_left + m_gutterWidth + 2;
@@ -58,8 +65,8 @@ void DocView::DrawColumnSelection(int x1, int y1, int x2, int y2, Colour colour)
         colour = colour * 1.6f;
     }
     DrawFilledBox(static_cast<int>(x0 - m_hScroll) + m_charWidth * x1,
-                  static_cast<int>(m_top - m_vScroll + static_cast<double>(m_lineHeight) * y1), width,
-                  (y2 - y1 + 1) * m_lineHeight, colour);
+                  static_cast<int>(m_top - m_vScroll + static_cast<double>(m_lineHeight) * y1),
+                  width, (y2 - y1 + 1) * m_lineHeight, colour);
 }
 
 void DocView::DrawStreamSelection(int x1, int y1, int x2, int y2, Colour colour)
@@ -74,17 +81,19 @@ void DocView::DrawStreamSelection(int x1, int y1, int x2, int y2, Colour colour)
     }
     if (static_cast<double>(y2) * m_lineHeight > std::ceil(m_vScroll) + m_height) {
         x2 = VisibleColumns();
-        y2 = std::min(static_cast<int>(std::ceil((m_height + m_vScroll) / m_lineHeight + 1)), lastLine);
+        y2 = std::min(LastLineInView(), lastLine);
     }
     if (y1 == y2 && x2 - x1 < kShortSelection) {
         colour = colour * (1.6f - static_cast<float>(x2 - x1) * 0.025f);
     }
     const int tabSize = TabSize();
+    const double left = m_left + m_gutterWidth + 2 - m_hScroll;
+    const double top = m_top + 1 - m_vScroll;
     for (int line = y1; line <= y2; ++line) {
         const int start = line == y1 ? x1 : 0;
         const int end = line == y2 ? x2 : ScreenWidthOfLine(m_doc->GetLine(line), tabSize);
-        DrawFilledBox(static_cast<int>(m_left + m_gutterWidth + 2 - m_hScroll + static_cast<double>(m_charWidth) * start),
-                      static_cast<int>(m_top + 1 - m_vScroll + static_cast<double>(m_lineHeight) * line),
+        DrawFilledBox(static_cast<int>(left + static_cast<double>(m_charWidth) * start),
+                      static_cast<int>(top + static_cast<double>(m_lineHeight) * line),
                       (end - start) * m_charWidth + 2, m_lineHeight, colour);
     }
 }

@@ -3,6 +3,7 @@
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
+#include "editor/tab_columns.h"
 #include "gui/status_bar_sources.h"
 
 namespace {
@@ -15,9 +16,12 @@ DocumentStatus DescribeDocView(Widget& widget)
         return status;
     }
     Document& document = view->GetDocument();
-    const int tabSize = g_prefsManager ? g_prefsManager->GetInt("TabSize", document.m_language) : 4;
+    const int tabSize =
+        g_prefsManager ? g_prefsManager->GetInt("TabSize", document.m_language) : 4;
     status.m_cursorLine = document.m_cursorY;
-    status.m_cursorColumn = document.GetScreenColumn(document.m_cursorX, document.m_cursorY, tabSize);
+    // Asked every frame: the column of a cursor far into a long line is found with memchr.
+    status.m_cursorColumn =
+        ScreenColumnOfIndex(document.GetLine(document.m_cursorY), document.m_cursorX, tabSize);
     status.m_hasFileTime = document.m_modTime != 0;
     status.m_fileTime = document.m_modTime;
     status.m_sizeBytes = static_cast<int>(document.m_fileSize);

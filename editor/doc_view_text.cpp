@@ -51,7 +51,8 @@ void DocView::DrawText()
 {
     const int lastLine = m_doc->GetNumLines() - 1;
     const int first = std::min(static_cast<int>(m_vScroll / m_lineHeight), lastLine);
-    const int last = std::min(static_cast<int>((m_height + m_vScroll) / m_lineHeight + 1), lastLine);
+    const int last =
+        std::min(static_cast<int>((m_height + m_vScroll) / m_lineHeight + 1), lastLine);
     m_widestLine = 0;
 
     const HighlighterLanguage* language = m_doc->m_language;

@@ -2,6 +2,7 @@
 
 #include "app/command_result.h"
 #include "config/prefs_manager.h"
+#include "config/setting.h"
 #include "gui/icon_button.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
@@ -137,7 +138,8 @@ TEST_F(DocViewCommandsTest, ScrollingAnimatesUnlessTheRateIsBelowAThirtieth)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rate);
-        m_prefs->m_settings.GetData("ScrollRate", nullptr)->FromString(std::to_string(row.rate).c_str());
+        Setting* rate = m_prefs->m_settings.GetData("ScrollRate", nullptr);
+        rate->FromString(std::to_string(row.rate).c_str());
         m_view->m_vScrollTarget = 0;
         m_view->m_hScrollTarget = 0;
         Settle();

@@ -98,6 +98,12 @@ TEST_F(DocViewMouseTest, AltClickSwitchesColumnModeOnUntilThePlainClickAfter)
     ClickWith(kAlt, ColumnX(2), LineY(1));
     Click(ColumnX(2), LineY(2));
     EXPECT_TRUE(Doc().m_columnMode);
+
+    // The top rows of the first line hit the line above it, which a column-mode anchor may not
+    // keep.
+    Click(ColumnX(2), m_view->m_top + 1);
+    EXPECT_EQ(Anchor(), Position(2, 0));
+    EXPECT_EQ(Cursor(), Position(2, 0));
 }
 
 TEST_F(DocViewMouseTest, ShiftClickExtendsTheSelectionFromItsAnchor)

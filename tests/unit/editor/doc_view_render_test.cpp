@@ -371,3 +371,17 @@ TEST_F(DocViewRenderTest, CommentsOpenedOutOfViewColourTheText)
         EXPECT_GT(CountInCells(1, 9000, 9001, row.colour), 0);
     }
 }
+
+// A comment opened beyond the right edge is the next line's business: the visible text before
+// it keeps its colour.
+TEST_F(DocViewRenderTest, ACommentOpenedBeyondTheRightEdgeColoursOnlyTheNextLine)
+{
+    UseCLikeLanguage();
+    Load("abc" + std::string(3000, ' ') + "/*\nif\n*/ if");
+    Doc().m_language = m_language.get();
+    Draw();
+    EXPECT_GT(CountInCells(0, 0, 2, Value(GuiColour::TextNormal)), 0);
+    EXPECT_EQ(CountInCells(0, 0, 2, Value(GuiColour::TextComment)), 0);
+    EXPECT_GT(CountInCells(1, 0, 1, Value(GuiColour::TextComment)), 0);
+    EXPECT_GT(CountInCells(2, 3, 4, Value(GuiColour::TextKeyword)), 0);
+}
