@@ -72,7 +72,8 @@ public:
     int m_charWidth = 0;
     int m_gutterWidth = 15;
     int m_textAreaWidth = 0;
-    // Where the context menu was last asked to open, in window pixels; the menu bar shows it.
+    // Where the context menu was last asked to open, in window pixels, for the menu bar to
+    // place the popup there; -1 before.
     int m_contextMenuX = -1;
     int m_contextMenuY = -1;
 
