@@ -12,9 +12,8 @@ BreakpointsManager* g_breakpoints = nullptr;
 
 namespace {
 
-// The current document view is always a DocView. Only its inline members are used, kept out of
-// the sanitiser's type check, which would need the view's own code for its type information.
-__attribute__((no_sanitize("vptr"))) Document* CurrentViewDocument()
+// The current document view is always a DocView.
+Document* CurrentViewDocument()
 {
     auto* view = static_cast<DocView*>(GetCurrentDocView());
     return view ? &view->GetDocument() : nullptr;

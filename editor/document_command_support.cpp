@@ -24,13 +24,10 @@ void MoveCursorTo(Document& doc, int x, int y, bool extend)
     doc.SetCursor(x, y, extend);
 }
 
-// The margin is stored directly rather than through the view's inline setter: the setter's body
-// would carry the sanitiser's type check, whose type information comes with the view's own code,
-// and the commands' fractions lie inside the setter's range anyway.
-__attribute__((no_sanitize("vptr"))) void SetViewCursorMargin(Document& doc, float fraction)
+void SetViewCursorMargin(Document& doc, float fraction)
 {
     if (doc.m_view) {
-        doc.m_view->m_cursorMargin = fraction;
+        doc.m_view->SetCursorMargin(fraction);
     }
 }
 

@@ -55,12 +55,6 @@ bool StartsWith(const char* text, const HighlighterToken& token)
            strncmp(text, token.m_text.c_str(), static_cast<size_t>(token.m_length)) == 0;
 }
 
-// Where the token first occurs in `text`, or null.
-const char* Find(const char* text, const HighlighterToken& token)
-{
-    return strstr(text, token.m_text.c_str());
-}
-
 }  // namespace
 
 HighlighterLanguage::HighlighterLanguage() = default;
@@ -131,46 +125,71 @@ const HighlighterToken* HighlighterLanguage::MatchToken(const char* text, int po
 
 int HighlighterLanguage::BlockCommentChange(const char* text) const
 {
+    return BlockCommentChange(std::string_view(text));
+}
+
+// Each marker is searched for once per occurrence: the next start and the next end found are
+// kept until the scan passes them, so a line with many of one marker and none of the other is
+// read once rather than once per marker.
+int HighlighterLanguage::BlockCommentChange(std::string_view text) const
+{
     if (!m_blockCommentStart || !m_blockCommentEnd) {
         return 0;
     }
+    constexpr size_t kNone = std::string_view::npos;
+    const std::string_view startMarker = m_blockCommentStart->m_text;
+    const std::string_view endMarker = m_blockCommentEnd->m_text;
     // A start after the line comment is commented out; an end is not, because inside a block
     // comment the line-comment marker means nothing.
-    const char* lineComment = m_lineComment ? Find(text, *m_lineComment) : nullptr;
+    const size_t lineComment = m_lineComment ? text.find(m_lineComment->m_text) : kNone;
+    const auto findStart = [&](size_t from) {
+        const size_t found = text.find(startMarker, from);
+        return found < lineComment ? found : kNone;
+    };
 
     int result = 0;
-    const char* from = text;
+    size_t start = findStart(0);
+    size_t end = text.find(endMarker);
     for (;;) {
-        const char* start = Find(from, *m_blockCommentStart);
-        if (start && lineComment && start >= lineComment) {
-            start = nullptr;
-        }
-        const char* end = Find(from, *m_blockCommentEnd);
-        if (!start && !end) {
+        if (start == kNone && end == kNone) {
             return result;
         }
-        if (end && (!start || start < end)) {
+        size_t from = 0;
+        if (end != kNone && (start == kNone || start < end)) {
             result = -1;
-            from = end + m_blockCommentEnd->m_length;
+            from = end + endMarker.size();
         } else {
             result = 1;
-            from = start + m_blockCommentStart->m_length;
+            from = start + startMarker.size();
+        }
+        if (start != kNone && start < from) {
+            start = findStart(from);
+        }
+        if (end != kNone && end < from) {
+            end = text.find(endMarker, from);
         }
     }
 }
 
 int HighlighterLanguage::TogglesString(const char* text) const
 {
+    return TogglesString(std::string_view(text));
+}
+
+int HighlighterLanguage::TogglesString(std::string_view text) const
+{
     if (!m_multilineString) {
         return 0;
     }
-    const char* lineComment = m_lineComment ? Find(text, *m_lineComment) : nullptr;
+    const std::string_view marker = m_multilineString->m_text;
+    const size_t lineComment =
+        m_lineComment ? text.find(m_lineComment->m_text) : std::string_view::npos;
 
     int count = 0;
-    const char* found = Find(text, *m_multilineString);
-    while (found && (!lineComment || found < lineComment)) {
+    size_t found = text.find(marker);
+    while (found < lineComment) {
         ++count;
-        found = Find(found + 1, *m_multilineString);
+        found = text.find(marker, found + 1);
     }
     return count & 1;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PrefsManager;
@@ -48,9 +49,12 @@ public:
     // valid only until the next call.
     const HighlighterToken* MatchToken(const char* text, int position) const;
     // 1 when the line leaves the text inside a block comment, -1 when it closes one, else 0.
+    // The text ends at its first NUL; the view's form takes a stretch of a line as it is.
     int BlockCommentChange(const char* text) const;
+    int BlockCommentChange(std::string_view text) const;
     // 1 when the line holds an odd number of multi-line string delimiters, else 0.
     int TogglesString(const char* text) const;
+    int TogglesString(std::string_view text) const;
 
     HashTable<Setting*> m_settings;  // owned; keyed "Name.language"
     std::string m_name = "Unknown";

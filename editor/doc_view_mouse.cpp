@@ -1,0 +1,137 @@
+// Clicks, drags and double clicks on the text and the gutter, and the Shift key's part in
+// keyboard selection.
+
+#include "editor/doc_view.h"
+
+#include "document/document.h"
+#include "editor/tab_columns.h"
+#include "gui/gui_manager.h"
+#include "platform/input_manager.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int kShiftKey = 16;
+constexpr int kAltKey = 18;
+// A click this close to the bottom edge is not taken: the edge belongs to the splitter below.
+constexpr int kDeadBottomRows = 5;
+
+}  // namespace
+
+void DocView::HitTest(int mouseX, int mouseY, int* index, int* line)
+{
+    const int px = static_cast<int>(mouseX - m_gutterWidth - m_left + m_hScroll);
+    int py = static_cast<int>(mouseY - m_top + m_vScroll);
+    if (mouseY < m_top) {
+        py -= m_top - mouseY;
+    } else if (mouseY > m_top + m_height) {
+        py += mouseY - (m_top + m_height);
+    }
+    const int column = static_cast<int>(std::ceil(static_cast<double>(px) / m_charWidth - 0.6));
+    *line = static_cast<int>(std::ceil(static_cast<double>(py) / m_lineHeight - 1.1));
+    const int clampedLine = std::clamp(*line, 0, m_doc->GetNumLines() - 1);
+    int startColumn = 0;
+    *index = IndexAtScreenColumn(m_doc->GetLine(clampedLine), column, TabSize(), &startColumn);
+    if (!m_doc->m_columnMode) {
+        m_doc->Clamp(index, line);
+    }
+}
+
+void DocView::HandleMouse()
+{
+    const InputManager& input = *g_inputManager;
+    Widget*& capture = g_guiManager->m_cursor.m_capture;
+    const bool othersCapture = capture && capture != this;
+    const bool held = input.m_lmb && !othersCapture;
+    const bool clicked = input.m_lmbClicked && !othersCapture;
+    const bool doubleClicked = input.m_lmbDoubleClicked && !othersCapture;
+    const int mouseX = input.m_mouseX;
+    const int mouseY = input.m_mouseY;
+    const bool over = ContainsPoint(mouseX, mouseY) && mouseY < m_top + m_height - kDeadBottomRows;
+    const bool inGutter = over && mouseX < m_left + m_gutterWidth;
+    const bool overScrollBar = IsMouseOverScrollBar(mouseX, mouseY);
+    Document& doc = *m_doc;
+
+    int hitX = 0;
+    int hitY = 0;
+    HitTest(mouseX, mouseY, &hitX, &hitY);
+
+    if (clicked && inGutter) {
+        // The whole line; the last line has no next line to reach, so it runs to its end.
+        const int line = std::clamp(hitY, 0, doc.GetNumLines() - 1);
+        doc.SetCursor(0, line, false);
+        if (line + 1 < doc.GetNumLines()) {
+            doc.SetCursor(0, line + 1, true);
+        } else {
+            doc.SetCursor(INT_MAX, line, true);
+        }
+        capture = this;
+    } else if (clicked && over && !overScrollBar && !capture) {
+        if (m_altColumnMode) {
+            doc.m_columnMode = false;
+            m_altColumnMode = false;
+        }
+        doc.SetCursor(hitX, hitY, g_keys[kShiftKey] != 0);
+        capture = this;
+    } else if (held && !clicked && capture == this) {
+        if (hitX != doc.m_selectionStartX || hitY != doc.m_selectionStartY) {
+            doc.SetCursor(hitX, hitY, true);
+        }
+    }
+
+    if (!over || overScrollBar) {
+        return;
+    }
+    if (doubleClicked) {
+        const int start = doc.GetWordStart(hitX, hitY);
+        const int end = doc.GetWordEnd(hitX, hitY);
+        if (start >= 0 && end >= 0) {
+            doc.SetCursor(start, hitY, false);
+            doc.SetCursor(end, hitY, true);
+        }
+    } else if (clicked) {
+        if (g_keys[kAltKey] && !doc.m_columnMode) {
+            doc.m_columnMode = true;
+            m_altColumnMode = true;
+        }
+        if (!doc.m_selecting) {
+            doc.m_selectionStartX = hitX;
+            // In column mode the hit line is not clamped.
+            doc.m_selectionStartY = std::clamp(hitY, 0, doc.GetNumLines() - 1);
+        }
+    }
+}
+
+// A cursor command without "select" leaves the selection to Shift: held, the move selects from
+// where the cursor was, or extends the selection there was; released, the move ends the
+// selection, and a column mode that an Alt-click began. Only those commands count: typing,
+// Undo or a found match also move the cursor but choose the selection themselves.
+void DocView::TrackKeyboardSelection()
+{
+    if (!m_cursorCommandPending) {
+        return;
+    }
+    m_cursorCommandPending = false;
+    const bool heldHere = g_inputManager->m_lmb && g_guiManager->m_cursor.m_capture == this;
+    Document& doc = *m_doc;
+    const CursorAndSelection& before = m_beforeCommand;
+    if (heldHere || (doc.m_cursorX == before.m_cursorX && doc.m_cursorY == before.m_cursorY)) {
+        return;
+    }
+    if (g_keys[kShiftKey]) {
+        if (!doc.m_selecting) {
+            doc.m_selectionStartX = before.m_selecting ? before.m_anchorX : before.m_cursorX;
+            doc.m_selectionStartY = before.m_selecting ? before.m_anchorY : before.m_cursorY;
+            doc.m_selecting = doc.m_selectionStartX != doc.m_cursorX ||
+                              doc.m_selectionStartY != doc.m_cursorY;
+        }
+    } else if (doc.m_selecting || before.m_selecting) {
+        doc.m_selecting = false;
+        if (m_altColumnMode) {
+            m_altColumnMode = false;
+            doc.m_columnMode = false;
+        }
+    }
+}
