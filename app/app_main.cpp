@@ -6,8 +6,10 @@
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "editor/breakpoints_manager.h"
+#include "editor/doc_view_manager.h"
 #include "editor/file_marks.h"
 #include "editor/highlighter_language.h"
+#include "editor/recent_files.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
 #include "lib/profiler.h"
@@ -49,7 +51,7 @@ private:
 
 }  // namespace
 
-void AppMain([[maybe_unused]] const char* file)
+void AppMain(const char* file)
 {
     InstallTerminationHandler();
 
@@ -100,8 +102,22 @@ void AppMain([[maybe_unused]] const char* file)
     breakpoints->Load(HomeFilePath("breakpoints.txt").c_str());
     g_fileUpdateWatcher.Initialise();
     // 15. recent files
+    g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
     guiManager->CreateMainLayout();
     // 17. the documents: the previous run's files, then `file`, else one untitled document
+    // that the first file opened replaces while it has no changes
+    if (DocViewManager* documents = g_docViewManager) {
+        if (prefsManager->GetInt("LoadPreviousFilesOnStartup") != 0) {
+            documents->RestoreOpenedFiles();
+        }
+        if (file) {
+            documents->Open(file);
+        }
+        if (!documents->GetCurrentView()) {
+            documents->NewUntitled();
+            documents->m_replaceUntitled = true;
+        }
+    }
     // 18. the Python bridge and the start-up scripts
 
     mainLoop->Run();
@@ -113,4 +129,6 @@ void AppMain([[maybe_unused]] const char* file)
     widgetHistory->Save();
     bookmarks->Save(HomeFilePath("bookmarks.txt").c_str());
     breakpoints->Save(HomeFilePath("breakpoints.txt").c_str());
+    g_recentFiles.Save(HomeFilePath("recent_files.txt").c_str());
+    g_recentFiles.Clear();
 }

@@ -6,6 +6,7 @@
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "editor/command_line_request.h"
+#include "editor/doc_view_manager.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
 #include "lib/profile_section.h"
@@ -244,7 +245,10 @@ void GuiManager::Advance()
             m_root->Advance();
         }
     }
-    // While m_quit is still set here, the document manager writes the list of open files.
+    // The quit survived the save questions: the open files are remembered for the next run.
+    if (m_quit && g_docViewManager) {
+        g_docViewManager->SaveOpenedFiles();
+    }
     g_tooltip.Advance();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/command_history.h"
 #include "editor/command_line_request.h"
+#include "editor/doc_view_manager.h"
 #include "gui/container_horizontal.h"
 #include "gui/container_tabbed.h"
 #include "gui/container_vertical.h"
@@ -52,7 +53,9 @@ void GuiManager::CreateMainLayout()
     // the rest; after that the splitter's stored sizes decide.
     docOuter->m_height = 450;
     main->AddChild(docOuter);
-    // The file list ("DocViewManager") goes before the documents, on their left.
+    // The file list goes before the documents, on their left.
+    auto* docViewManager = Make<DocViewManager>(*this, docOuter);
+    docOuter->AddChild(docViewManager);
     auto* docAndCommand =
         Make<ContainerVertical>(*this, "DocAndCommandContainer", docOuter, 600, 20);
     docOuter->AddChild(docAndCommand);
@@ -78,6 +81,6 @@ void GuiManager::CreateMainLayout()
     main->AddChild(statusBar);
     LayOutFromWindow();
 
-    // The document views take the focus once they exist; until then the commands page has it.
-    SetFocus(history);
+    // The file list has the focus until a document view takes it.
+    SetFocus(docViewManager);
 }

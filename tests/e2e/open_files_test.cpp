@@ -1,0 +1,113 @@
+#include "e2e/program_runner.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr int kExitCode = 18;
+constexpr double kPatience = 20.0;  // seconds; generous for sanitised builds on a loaded machine
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Headless editors sharing one home folder, which also holds the files they open.
+class OpenFiles : public testing::Test
+{
+protected:
+    OpenFiles()
+    {
+        std::ofstream(m_first) << "first\n";
+        std::ofstream(m_second) << "second\n";
+    }
+
+    std::map<std::string, std::string> Environment() const
+    {
+        return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"APPDATA", m_appData.Path()},
+                {"XDG_RUNTIME_DIR", ""}};
+    }
+
+    std::string Home() const { return m_appData.Path() + "/Scrivlet"; }
+
+    std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments)
+    {
+        std::filesystem::remove(Home() + "/scrivlet.socket");
+        auto program = std::make_unique<RunningProgram>(arguments, Environment());
+        EXPECT_TRUE(WaitUntil([&] {
+            return (program->CatchesSignal(SIGTERM) &&
+                    std::filesystem::exists(Home() + "/scrivlet.socket")) ||
+                   !program->IsRunning();
+        }));
+        EXPECT_TRUE(program->IsRunning()) << program->StandardError();
+        return program;
+    }
+
+    void Quit(RunningProgram& program)
+    {
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForExit(kPatience));
+        EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+    }
+
+    TemporaryFolder m_appData;
+    const std::string m_first = m_appData.Path() + "/first.txt";
+    const std::string m_second = m_appData.Path() + "/second file.txt";
+};
+
+}  // namespace
+
+TEST_F(OpenFiles, FilesFromTheCommandLineAndAHandOverAreOpenAgainAfterARestart)
+{
+    const std::string list = Home() + "/opened_files.prj";
+    {
+        std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY, m_first});
+        EXPECT_TRUE(WaitUntil([&] { return ReadAll(list) == m_first + ", 0\n"; }))
+            << ReadAll(list);
+        RunningProgram second({SCRIVLET_BINARY, m_second}, Environment());
+        ASSERT_TRUE(second.WaitForExit(kPatience));
+        EXPECT_EQ(second.ExitCode(), 0);
+        // The running editor opened it and made it the current document.
+        EXPECT_TRUE(WaitUntil([&] {
+            return ReadAll(list) == m_first + ", 0\n" + m_second + ", 0\n";
+        })) << ReadAll(list);
+        Quit(*editor);
+    }
+    std::filesystem::remove(list);
+    {
+        // Without a file, the previous run's files come back in the same order; quitting
+        // writes them again.
+        std::ofstream(list) << m_first << ", 0\n" << m_second << ", 0\n";
+        std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY});
+        std::filesystem::remove(list);
+        Quit(*editor);
+        EXPECT_EQ(ReadAll(list), m_first + ", 0\n" + m_second + ", 0\n");
+    }
+}

@@ -1,0 +1,335 @@
+#include "app/command_result.h"
+#include "app/system_info.h"
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "editor/doc_view_manager.h"
+#include "editor/document_commands.h"
+#include "editor/recent_files.h"
+#include "platform/font.h"
+#include "platform/input_manager.h"
+#include "platform/message_dialog.h"
+#include "platform/resource_manager.h"
+
+#include "unit/gui/paced_gui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kShiftKey = 0x10;
+constexpr int kControlKey = 0x11;
+
+// The main window with its document manager, files in a temporary folder that is also the
+// home folder.
+class DocViewManagerTest : public PacedGuiFixture
+{
+protected:
+    DocViewManagerTest()
+    {
+        const std::filesystem::path root =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+        m_resources = std::make_unique<ResourceManager>((root / "data").string().c_str());
+        g_resourceManager = m_resources.get();
+        m_savedHome = g_homeDir;
+        g_homeDir = m_folder.Path();
+        ClearMessageDialogAnswers();
+        g_recentFiles.Clear();
+        m_gui->CreateMainLayout();
+        m_dvm = g_docViewManager;
+        Step();
+    }
+
+    ~DocViewManagerTest() override
+    {
+        ClearMessageDialogAnswers();
+        g_recentFiles.Clear();
+        g_homeDir = m_savedHome;
+        g_resourceManager = nullptr;
+    }
+
+    std::string File(const std::string& name, const std::string& text = "text\n")
+    {
+        const std::string path = m_folder.Path() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string Send(const char* command, const char* arguments = nullptr)
+    {
+        OwnedCommandResult result(SendCommand("test", "DocViewManager", command, arguments));
+        return result ? result.get() : "(null)";
+    }
+
+    std::string CurrentPath()
+    {
+        DocView* view = m_dvm->GetCurrentView();
+        return view ? view->GetDocument().GetFilename() : "(none)";
+    }
+
+    std::vector<std::string> Paths()
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < m_dvm->NumDocs(); ++i) {
+            paths.emplace_back(m_dvm->GetDocument(i).GetFilename());
+        }
+        return paths;
+    }
+
+    // A click on the file list's row.
+    void ClickRow(int row)
+    {
+        const FileListRow& target = m_dvm->Rows().at(row);
+        Click(m_dvm->m_left + 20, m_dvm->m_top + target.m_y + g_propFont.m_charHeight / 2);
+    }
+
+    void Type(const char* text) { InsertText(m_dvm->GetCurrentView()->GetDocument(), text); }
+
+    std::unique_ptr<ResourceManager> m_resources;
+    std::string m_savedHome;
+    DocViewManager* m_dvm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocViewManagerTest, TheStartUpUntitledDocumentMakesWayUntilItIsTyped)
+{
+    for (bool typed : {false, true}) {
+        Send("CloseAll");
+        m_dvm->NewUntitled();
+        m_dvm->m_replaceUntitled = true;
+        if (typed) {
+            Type("keep me");
+        }
+        const std::string path = File("a.txt");
+        ASSERT_GE(m_dvm->Open(path.c_str()), 0);
+        EXPECT_EQ(CurrentPath(), path);
+        EXPECT_EQ(m_dvm->NumDocs(), typed ? 2 : 1) << "typed " << typed;
+        QueueMessageDialogAnswer(ResultNo);
+        Send("CloseAll");
+    }
+}
+
+TEST_F(DocViewManagerTest, UntitledNumbersReuseTheLowestFreeOne)
+{
+    m_dvm->NewUntitled();
+    m_dvm->NewUntitled();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"*** Untitled ***/001", "*** Untitled ***/002"}));
+    m_dvm->CloseDoc(0, true);
+    m_dvm->NewUntitled();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"*** Untitled ***/001", "*** Untitled ***/002"}));
+    EXPECT_EQ(CurrentPath(), "*** Untitled ***/001");
+}
+
+TEST_F(DocViewManagerTest, OpeningListsByFolderAndFindsAnOpenFileAgain)
+{
+    const std::string gamma = File("w/gamma.txt");
+    const std::string alpha = File("w/alpha.txt");
+    const std::string beta = File("w/Beta.txt");
+    const std::string other = File("x/other.txt");
+    for (const std::string& path : {gamma, other, alpha, beta}) {
+        m_dvm->Open(path.c_str());
+    }
+    EXPECT_EQ(Paths(), (std::vector<std::string>{alpha, beta, gamma, other}));
+    ASSERT_EQ(m_dvm->Rows().size(), 6u);
+    EXPECT_EQ(m_dvm->Rows()[0].m_text, m_folder.Path() + "/w/");
+    EXPECT_EQ(m_dvm->Rows()[4].m_text, m_folder.Path() + "/x/");
+    EXPECT_TRUE(m_dvm->Rows()[3].m_selected);  // Beta.txt, opened last
+
+    EXPECT_EQ(m_dvm->Open((m_folder.Path() + "/w/../w/gamma.txt").c_str()), 2);
+    EXPECT_EQ(m_dvm->NumDocs(), 4);
+    EXPECT_EQ(CurrentPath(), gamma);
+    EXPECT_EQ(m_dvm->Open((m_folder.Path() + "/missing.txt").c_str()), -1);
+    EXPECT_EQ(m_dvm->NumDocs(), 4);
+}
+
+TEST_F(DocViewManagerTest, ClosingAModifiedDocumentAsksAndHonoursTheAnswer)
+{
+    struct Case {
+        MessageDialogResult answer;
+        bool closed;
+        std::string onDisk;
+    };
+    const Case cases[] = {
+        {ResultCancel, false, "old\n"},
+        {ResultNo, true, "old\n"},
+        {ResultYes, true, "new old\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = File("c.txt", "old\n");
+        m_dvm->Open(path.c_str());
+        Type("new ");
+        QueueMessageDialogAnswer(c.answer);
+        Send("Close");
+        const auto asked = TakeAnsweredMessageDialogs();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "Save changes to " + path);
+        EXPECT_EQ(asked[0].kind, MessageDialogKind::YesNoCancel);
+        EXPECT_EQ(m_dvm->NumDocs(), c.closed ? 0 : 1) << c.answer;
+        EXPECT_EQ(ReadAll(path), c.onDisk) << c.answer;
+        if (!c.closed) {
+            QueueMessageDialogAnswer(ResultNo);
+            Send("Close");
+        }
+    }
+    EXPECT_EQ(g_recentFiles.Paths().front(), m_folder.Path() + "/c.txt");
+}
+
+TEST_F(DocViewManagerTest, CancellingOneOfSeveralSelectedClosesStillClosesTheOthers)
+{
+    const std::string a = File("a.txt");
+    const std::string b = File("b.txt");
+    const std::string c = File("c.txt");
+    for (const std::string& path : {a, b, c}) {
+        m_dvm->Open(path.c_str());
+    }
+    m_dvm->Open(b.c_str());
+    Type("changed ");
+    // Click a.txt, then Shift-click c.txt: all three files are selected.
+    ClickRow(1);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, kShiftKey);
+    ClickRow(3);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, kShiftKey);
+    ASSERT_EQ(Send("GetAllSelectedFilenames"), a + "\n" + b + "\n" + c);
+    QueueMessageDialogAnswer(ResultCancel);
+    Send("CloseAllSelected");
+    EXPECT_EQ(Paths(), (std::vector<std::string>{b}));
+    EXPECT_EQ(CurrentPath(), b);
+    QueueMessageDialogAnswer(ResultNo);
+    Send("CloseAll");
+}
+
+TEST_F(DocViewManagerTest, SaveAsRefusesOpenFilesAndAsksBeforeOverwriting)
+{
+    const std::string a = File("a.txt", "alpha\n");
+    const std::string b = File("b.txt", "beta\n");
+    m_dvm->Open(b.c_str());
+    m_dvm->Open(a.c_str());
+
+    for (const std::string& target : {a, b}) {
+        QueueMessageDialogAnswer(ResultOk);
+        EXPECT_FALSE(m_dvm->SaveAs(0, target.c_str()));
+        const auto asked = TakeAnsweredMessageDialogs();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text,
+                  "A file with that name is already open.\nPlease close it before saving over it.");
+    }
+    EXPECT_FALSE(m_dvm->SaveAs(0, ""));
+
+    const std::string existing = File("z.txt", "keep\n");
+    QueueMessageDialogAnswer(ResultCancel);
+    EXPECT_FALSE(m_dvm->SaveAs(0, existing.c_str()));
+    EXPECT_EQ(ReadAll(existing), "keep\n");
+
+    QueueMessageDialogAnswer(ResultOk);
+    EXPECT_TRUE(m_dvm->SaveAs(0, existing.c_str()));
+    EXPECT_EQ(ReadAll(existing), "alpha\n");
+    // The renamed document moves to its place in the list and stays current.
+    EXPECT_EQ(Paths(), (std::vector<std::string>{b, existing}));
+    EXPECT_EQ(CurrentPath(), existing);
+}
+
+TEST_F(DocViewManagerTest, ControlHeldWalksTheRecentOrderAndReleasingCommitsIt)
+{
+    const std::string a = File("a.txt");
+    const std::string b = File("b.txt");
+    const std::string c = File("c.txt");
+    const std::string d = File("d.txt");
+    for (const std::string& path : {a, b, c, d}) {
+        m_dvm->Open(path.c_str());
+    }
+    m_gui->SetFocus(m_dvm->GetCurrentView());
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, kControlKey);
+    Step();
+    Send("NextDoc");
+    Step();
+    Send("NextDoc");
+    Step();
+    EXPECT_EQ(CurrentPath(), b);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, kControlKey);
+    Step();
+    Step();
+    // b is now the most recent: one step back from it wraps to the least recent, a.
+    Send("NextDoc");
+    EXPECT_EQ(CurrentPath(), d);
+    Send("PrevDoc");
+    Send("PrevDoc");
+    EXPECT_EQ(CurrentPath(), a);
+}
+
+TEST_F(DocViewManagerTest, TitleShowsTheCurrentFileAndAStarWhenModified)
+{
+    EXPECT_EQ(m_dvm->WindowTitle(), "Scrivlet");
+    const std::string a = File("a.txt");
+    m_dvm->Open(a.c_str());
+    Step();
+    EXPECT_EQ(m_dvm->m_title, "Scrivlet - [" + a + "]");
+    Type("x");
+    Step();
+    EXPECT_EQ(m_dvm->m_title, "Scrivlet - [" + a + " *]");
+}
+
+TEST_F(DocViewManagerTest, OpenedFilesComeBackInRecentOrderWithTheirCursorLines)
+{
+    const std::string a = File("a.txt", "1\n2\n3\n4\n");
+    const std::string b = File("b.txt", "1\n2\n");
+    m_dvm->NewUntitled();
+    m_dvm->Open(b.c_str());
+    m_dvm->Open(a.c_str());
+    m_dvm->GetDocument(0).SetCursor(0, 3, false);
+    m_dvm->Open(b.c_str());
+    m_dvm->GetCurrentView()->GetDocument().SetCursor(0, 1, false);
+    m_dvm->SaveOpenedFiles();
+    EXPECT_EQ(ReadAll(m_folder.Path() + "/opened_files.prj"), a + ", 3\n" + b + ", 1\n");
+
+    QueueMessageDialogAnswer(ResultNo);
+    Send("CloseAll");
+    m_dvm->RestoreOpenedFiles();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(CurrentPath(), b);
+    EXPECT_EQ(m_dvm->GetDocument(0).m_cursorY, 3);
+    EXPECT_EQ(m_dvm->GetDocument(1).m_cursorY, 1);
+}
+
+TEST_F(DocViewManagerTest, QuitAsksAboutModifiedDocumentsAndCancelKeepsRunning)
+{
+    const std::string a = File("a.txt", "old\n");
+    m_dvm->Open(a.c_str());
+    Type("new ");
+    QueueMessageDialogAnswer(ResultCancel);
+    m_gui->RequestExit();
+    Step();
+    EXPECT_FALSE(m_gui->m_quit);
+    EXPECT_FALSE(m_dvm->GetDocument(0).m_dontAskToSave);
+
+    QueueMessageDialogAnswer(ResultYes);
+    m_gui->RequestExit();
+    Step();
+    EXPECT_TRUE(m_gui->m_quit);
+    EXPECT_EQ(ReadAll(a), "new old\n");
+    EXPECT_EQ(ReadAll(m_folder.Path() + "/opened_files.prj"), a + ", 0\n");
+}
+
+TEST_F(DocViewManagerTest, DroppedAndHandedOverFilesOpenThroughTheWindow)
+{
+    ASSERT_EQ(m_windows->m_fileOpenHandler, m_dvm);
+    const std::string a = File("dropped.txt");
+    m_windows->m_fileOpenHandler->OpenFileRequest(a.c_str());
+    EXPECT_EQ(CurrentPath(), a);
+    EXPECT_EQ(GetCurrentDocView(), m_dvm->GetCurrentView());
+}
