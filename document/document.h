@@ -76,6 +76,8 @@ public:
     bool Save();
     bool SaveAs(const char* path);
     void SetFilename(const char* path);
+    // A name that is no file ("*** Untitled ***/001"): kept as it is, not watched on disk.
+    void SetUntitledName(const char* name);
     bool IsModified() const;
     bool IsChangedOnDisk();
     bool IsReadOnly() const { return m_readOnly; }

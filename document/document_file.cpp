@@ -150,6 +150,16 @@ void Document::SetFilename(const char* path)
     m_readOnly = ::IsReadOnly(path);
 }
 
+void Document::SetUntitledName(const char* name)
+{
+    if (m_watching) {
+        g_fileUpdateWatcher.EndWatch(m_path.m_fullPath.c_str());
+        m_watching = false;
+    }
+    m_path.SetRaw(name);
+    m_readOnly = false;
+}
+
 bool Document::MakeWritable()
 {
     if (!::MakeWritable(m_path.m_fullPath.c_str())) {

@@ -120,7 +120,7 @@ int DocViewManager::NewUntitled()
     std::snprintf(name, sizeof name, "%s%03d", kUntitledPrefix, NextUntitledNumber(paths));
     Widget* parent = DocContainer() ? static_cast<Widget*>(DocContainer()) : this;
     auto view = std::make_unique<DocView>(parent);
-    view->GetDocument().SetFilename(name);
+    view->GetDocument().SetUntitledName(name);
     if (m_inContainer == m_blankWidget.get()) {
         TakeOutOfContainer();
     }
