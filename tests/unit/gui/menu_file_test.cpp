@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,8 @@ TEST_F(MenuFileTest, ReadsMenusItemsAndTheirParts)
     EXPECT_FALSE(items[0].m_arguments);
     EXPECT_EQ(items[1].m_label, "");
     EXPECT_FALSE(items[1].HasCommand());
+    // A quoted argument keeps its quotes, as the reader delivers them.
     EXPECT_EQ(items[2].m_arguments, "\"/a b/c.txt\"");
-    // The quoted argument kept its quotes, as the reader delivers them.
 
     // Every title got its Alt binding to the menu bar.
     const KeyboardShortcut* binding = m_keys.FindBinding("MenuBar", "Empty", nullptr);
