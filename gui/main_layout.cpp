@@ -7,9 +7,11 @@
 #include "gui/container_tabbed.h"
 #include "gui/container_vertical.h"
 #include "gui/gui_manager.h"
+#include "gui/menu_bar.h"
 #include "gui/profile_window.h"
 #include "gui/status_bar.h"
 #include "platform/input_manager.h"
+#include "platform/resource_manager.h"
 #include "script/command_line.h"
 
 #include <memory>
@@ -47,7 +49,14 @@ void GuiManager::CreateMainLayout()
     m_root = main;
     LayOutFromWindow();
 
-    // The menu bar goes first, above everything else.
+    // The menu bar goes first, above everything else. The standard menus lie beside the
+    // program, in its data folder.
+    auto* menuBar = Make<MenuBar>(*this, main);
+    main->AddChild(menuBar);
+    menuBar->LoadMenus(g_resourceManager
+                           ? g_resourceManager->GetResourcePath("data/config_menus.txt").c_str()
+                           : "data/config_menus.txt");
+
     auto* docOuter = Make<ContainerHorizontal>(*this, "DocContainerOuter", main);
     // On a first run the documents get three quarters of the height and the output window
     // the rest; after that the splitter's stored sizes decide.

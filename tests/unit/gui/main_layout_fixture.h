@@ -2,6 +2,7 @@
 
 #include "app/command_history.h"
 #include "app/command_result.h"
+#include "app/system_info.h"
 #include "gui/container_tabbed.h"
 #include "gui/stacking_container.h"
 #include "platform/back_buffer.h"
@@ -51,6 +52,9 @@ protected:
             std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
         m_resources = std::make_unique<ResourceManager>((root / "data").string().c_str());
         g_resourceManager = m_resources.get();
+        // The menu bar creates the user's menu file in the home folder.
+        m_savedHomeDir = g_homeDir;
+        g_homeDir = m_folder.Path();
         m_gui->CreateMainLayout();
         m_commands = &Find<CommandHistory>("CommandHistory");
         m_output = &Find<ContainerTabbed>("OutputWindow");
@@ -65,6 +69,7 @@ protected:
     {
         m_gui->m_currentDocView = nullptr;
         g_resourceManager = nullptr;
+        g_homeDir = m_savedHomeDir;
     }
 
     template <class T>
@@ -102,6 +107,7 @@ protected:
     uint32_t Value(GuiColour::Index index) const { return PixelValue(m_gui->m_colours[index]); }
 
     std::unique_ptr<ResourceManager> m_resources;
+    std::string m_savedHomeDir;
     CommandHistory* m_commands = nullptr;
     ContainerTabbed* m_output = nullptr;
     RecordingWidget* m_doc = nullptr;

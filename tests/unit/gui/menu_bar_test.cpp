@@ -1,0 +1,269 @@
+#include "app/frame_rate_counter.h"
+#include "config/keyboard_shortcut_manager.h"
+#include "gui/container.h"
+#include "gui/menu_bar.h"
+#include "platform/font.h"
+
+#include "unit/config/answered_dialogs.h"
+#include "unit/gui/main_layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kAlt = 18;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+
+// The shipped key bindings, in place before the main layout registers the menus' Alt keys.
+class ShippedKeys
+{
+protected:
+    ShippedKeys()
+    {
+        // This file is tests/unit/gui/menu_bar_test.cpp.
+        const std::filesystem::path root = std::filesystem::path(__FILE__)
+                                               .parent_path()
+                                               .parent_path()
+                                               .parent_path()
+                                               .parent_path();
+        m_keys.LoadFile((root / "data" / "config_keys.txt").string().c_str());
+        g_keyboardShortcutManager = &m_keys;
+    }
+
+    ~ShippedKeys() { g_keyboardShortcutManager = nullptr; }
+
+    KeyboardShortcutManager m_keys;
+};
+
+// The main window with the shipped menus and keys, the stand-in document focused.
+class MenuBarTest : protected ShippedKeys, public MainLayoutFixture
+{
+protected:
+    MenuBarTest() : m_bar(Find<MenuBar>("MenuBar"))
+    {
+        m_gui->SetFocus(m_doc);
+        Step();
+    }
+
+    void Key(int code, bool down)
+    {
+        m_input->HandleKeyMessage(down ? KeyMessage::KeyDown : KeyMessage::KeyUp, code);
+    }
+
+    // A key pressed in one frame and released in the next.
+    void Tap(int code)
+    {
+        Key(code, true);
+        Step();
+        Key(code, false);
+        Step();
+    }
+
+    Menu& Titled(const char* title) { return *m_bar.FindMenu(title); }
+
+    // The middle of the item's row in an open list.
+    static std::pair<int, int> ItemPoint(const Menu& menu, const char* label)
+    {
+        for (const MenuItem& item : menu.m_items) {
+            if (item.m_label == label) {
+                return {menu.m_titleLeft + 20,
+                        menu.m_top + item.m_y + 9 + g_propFont.m_charHeight / 2};
+            }
+        }
+        throw std::runtime_error(std::string("no item ") + label);
+    }
+
+    bool SentFromMenu() const
+    {
+        return std::any_of(m_doc->m_received.begin(), m_doc->m_received.end(),
+                           [](const std::string& s) { return s.rfind("MenuItem:", 0) == 0; });
+    }
+
+    std::string LastReceived() const
+    {
+        return m_doc->m_received.empty() ? "" : m_doc->m_received.back();
+    }
+
+    MenuBar& m_bar;
+};
+
+TEST_F(MenuBarTest, IsTheFirstChildOfTheMainContainerOneLineHigh)
+{
+    auto& main = Find<Container>("MainContainer");
+    EXPECT_EQ(main.GetChild(0), &m_bar);
+    EXPECT_EQ(m_bar.m_height, g_propFont.m_charHeight + 1);
+    EXPECT_FALSE(m_bar.m_focusable);
+    EXPECT_FALSE(m_bar.m_resizable);
+}
+
+TEST_F(MenuBarTest, AltAloneThenArrowsAndEnterChooseAnItem)
+{
+    Key(kAlt, true);
+    Step();
+    Key(kAlt, false);
+    Step();
+    EXPECT_EQ(m_gui->m_focus, &m_bar);
+    EXPECT_EQ(m_bar.m_openMenu, &Titled("File"));
+    EXPECT_FALSE(m_bar.m_active);
+
+    Tap(kLeft);
+    EXPECT_EQ(m_bar.m_openMenu, &Titled("Help")) << "Left wraps from the first to the last";
+    Tap(kRight);
+    Tap(kRight);
+    EXPECT_EQ(m_bar.m_openMenu, &Titled("Edit"));
+
+    Tap(kDown);
+    EXPECT_TRUE(m_bar.m_active);
+    EXPECT_EQ(Titled("Edit").m_selected, 0);
+    Tap(kDown);
+    Tap(kDown);
+    EXPECT_EQ(Titled("Edit").m_items[static_cast<size_t>(Titled("Edit").m_selected)].m_label,
+              "Cut")
+        << "the separator after Redo is skipped";
+    Tap(kUp);
+    Tap(kEnter);
+    EXPECT_EQ(LastReceived(), "MenuItem:Redo:");
+    EXPECT_EQ(m_gui->m_focus, m_doc);
+    EXPECT_EQ(m_bar.m_openMenu, nullptr);
+    EXPECT_FALSE(m_bar.m_active);
+}
+
+TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
+{
+    Key(kAlt, true);
+    Step();
+    Key('E', true);
+    Key('E', false);
+    Step();
+    Key(kAlt, false);
+    Step();
+    EXPECT_EQ(m_bar.m_openMenu, &Titled("Edit")) << "releasing Alt keeps the menu";
+    EXPECT_TRUE(m_bar.m_active);
+    EXPECT_EQ(m_gui->m_focus, &m_bar);
+
+    TypeText("p");
+    Step();
+    EXPECT_EQ(LastReceived(), "MenuItem:Paste:");
+    EXPECT_EQ(m_gui->m_focus, m_doc);
+    EXPECT_EQ(m_bar.m_openMenu, nullptr);
+}
+
+TEST_F(MenuBarTest, AltAloneAgainClosesAndShiftOrCtrlCloses)
+{
+    for (const int closer : {kAlt, 16, 17}) {
+        SCOPED_TRACE(closer);
+        Send("Test", "MenuBar", "View");
+        Step();
+        ASSERT_EQ(m_gui->m_focus, &m_bar);
+        Tap(closer);
+        EXPECT_EQ(m_bar.m_openMenu, nullptr);
+        EXPECT_EQ(m_gui->m_focus, m_doc);
+    }
+}
+
+TEST_F(MenuBarTest, AClickElsewhereClosesWithoutSending)
+{
+    Send("Test", "MenuBar", "Edit");
+    Step();
+    const auto [x, y] = ItemPoint(Titled("Edit"), "Cut");
+    MoveMouse(x, y);
+    Step();
+    ASSERT_NE(Titled("Edit").m_selected, -1);
+
+    Click(m_doc->m_left + m_doc->m_width - 20, CentreY(*m_doc));
+    EXPECT_FALSE(SentFromMenu());
+    EXPECT_EQ(m_bar.m_openMenu, nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_doc);
+}
+
+// The press lands on the list, over the document: it must not give the document the focus
+// (and so take the keyboard from the menu); the release chooses the item.
+TEST_F(MenuBarTest, APressOnTheOpenListKeepsTheFocusAndTheReleaseChooses)
+{
+    m_gui->SetFocus(m_commands);
+    Send("Test", "MenuBar", "Edit");
+    Step();
+    const auto [x, y] = ItemPoint(Titled("Edit"), "Cut");
+    ASSERT_EQ(m_gui->GetWidgetAt(x, y), m_doc);
+
+    PressLeft(x, y);
+    Step();
+    EXPECT_EQ(m_gui->m_focus, &m_bar);
+    ReleaseLeft();
+    Step();
+    EXPECT_EQ(LastReceived(), "MenuItem:Cut:");
+    EXPECT_EQ(m_gui->m_focus, m_commands);
+}
+
+TEST_F(MenuBarTest, TheFrameRateIsDrawnAtTheRightEnd)
+{
+    auto region = [this] {
+        std::vector<uint32_t> pixels;
+        for (int y = m_bar.m_top; y < m_bar.m_top + m_bar.m_height; ++y) {
+            for (int x = 800 - 41; x < 800; ++x) {
+                pixels.push_back(Pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    g_frameRate.m_fps = 12;
+    Step(0.3, true);
+    const auto twelve = region();
+    g_frameRate.m_fps = 98;
+    Step(0.3, true);
+    EXPECT_NE(region(), twelve);
+    const uint32_t text = Value(GuiColour::TextFrame);
+    EXPECT_NE(std::find(twelve.begin(), twelve.end(), text), twelve.end());
+    g_frameRate.m_fps = 0;
+}
+
+TEST_F(MenuBarTest, AContextMenuOpensAtItsPointAndSendsTheChosenItem)
+{
+    Menu menu("DocView Context Menu", m_doc);
+    menu.AddItem("Copy", "CurrentDoc", "Copy", nullptr, 0);
+    menu.AddSeparator();
+    menu.AddItem("Paste", "CurrentDoc", "Paste", "as-is", 0);
+
+    OpenContextMenuAt(menu, 200, 150);
+    Step();
+    EXPECT_EQ(menu.m_titleLeft, 200);
+    EXPECT_EQ(menu.m_top, 150);
+    EXPECT_EQ(m_gui->m_focus, &m_bar);
+    EXPECT_EQ(menu.m_items[0].m_shortcutText, "Ctrl+C");
+    Tap(kDown);
+    Tap(kEnter);
+    EXPECT_EQ(LastReceived(), "MenuItem:Paste:as-is");
+    EXPECT_EQ(m_bar.m_contextMenu, nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_doc);
+
+    OpenContextMenuAt(menu, 200, 150);
+    Step();
+    Click(600, 300);
+    EXPECT_EQ(m_bar.m_contextMenu, nullptr);
+    EXPECT_EQ(LastReceived(), "MenuItem:Paste:as-is");
+}
+
+TEST_F(MenuBarTest, AContextMenuThatGoesWhileShownIsForgotten)
+{
+    {
+        Menu menu("ResultsView Context Menu", m_doc);
+        menu.AddItem("Copy", "CurrentDoc", "Copy");
+        OpenContextMenuAt(menu, 100, 100);
+        Step(0.3, true);
+    }
+    EXPECT_EQ(m_bar.m_contextMenu, nullptr);
+    MoveMouse(110, 115);
+    Step(0.3, true);
+}
+
+}  // namespace
