@@ -36,7 +36,7 @@ int DocViewManager::HitTestRow(int x, int y)
             continue;
         }
         const int x0 = m_left + (row.m_docIndex < 0 ? 4 : 18);
-        const int x1 = x0 + g_propFont.GetTextWidth(row.m_text.c_str(), -1);
+        const int x1 = x0 + g_propFont.GetTextWidth(row.m_text.c_str(), 9999);
         if (x >= x0 - 5 && x <= x1 + 5) {
             return static_cast<int>(i);
         }

@@ -41,11 +41,11 @@ void DocViewManager::RenderPathLabel(int x, int y, int maxWidth, const std::stri
     bool shortened = false;
     const std::string label = ShortenPathLabel(
         text, maxWidth,
-        [](const std::string& s) { return g_propFont.GetTextWidth(s.c_str(), -1); },
+        [](const std::string& s) { return g_propFont.GetTextWidth(s.c_str(), 9999); },
         &shortened);
     SetTextColour(Grey(255));
     const int width = g_propFont.DrawText(static_cast<float>(x), static_cast<float>(y),
-                                          label.c_str(), -1);
+                                          label.c_str(), 9999);
     if (shortened && y >= m_top) {
         g_tooltip.SetTooltip(x, y, width, Grey(255), text.c_str());
     }
@@ -66,7 +66,7 @@ void DocViewManager::Render()
         }
         Document& doc = GetDocument(row.m_docIndex);
         const int y = m_top + row.m_y - static_cast<int>(m_scroll);
-        int w = g_propFont.GetTextWidth(row.m_text.c_str(), -1);
+        int w = g_propFont.GetTextWidth(row.m_text.c_str(), 9999);
         w += doc.IsChangedOnDisk() ? 8 : 0;
         w += doc.IsModified() ? 9 : 0;
         const Colour fill = row.m_docIndex == m_current ? selection : Dimmed(selection);
@@ -93,16 +93,16 @@ void DocViewManager::Render()
                 SetTextColour(Grey(row.m_docIndex == m_current ? 190 : 165));
                 float x = static_cast<float>(m_left + 18);
                 if (doc.IsModified()) {
-                    g_propFont.DrawText(x, static_cast<float>(y + 2), "*", -1);
-                    x += static_cast<float>(g_propFont.GetTextWidth("*", -1) + 3);
+                    g_propFont.DrawText(x, static_cast<float>(y + 2), "*", 9999);
+                    x += static_cast<float>(g_propFont.GetTextWidth("*", 9999) + 3);
                 }
                 if (doc.IsChangedOnDisk()) {
                     if (blinkOn) {
-                        g_propFont.DrawText(x, static_cast<float>(y), "!", -1);
+                        g_propFont.DrawText(x, static_cast<float>(y), "!", 9999);
                     }
-                    x += static_cast<float>(g_propFont.GetTextWidth("!", -1) + 3);
+                    x += static_cast<float>(g_propFont.GetTextWidth("!", 9999) + 3);
                 }
-                g_propFont.DrawText(x, static_cast<float>(y), row.m_text.c_str(), -1);
+                g_propFont.DrawText(x, static_cast<float>(y), row.m_text.c_str(), 9999);
             }
             if (y > m_top + m_height + 4) {
                 break;
