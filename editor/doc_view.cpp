@@ -8,6 +8,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
+#include "gui/menu.h"
 #include "gui/vscroll_bar.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -33,6 +34,10 @@ DocView::DocView(Widget* parent)
     m_vScrollBar->SetPosition(static_cast<int>(m_vScroll));
     m_vScrollBar->m_wheelStep = 30 * g_propFont.m_charHeight;
     m_closeGadget = std::make_unique<IconButton>("Close", "close_16x16.bmp", this);
+    m_contextMenu = std::make_unique<Menu>("DocView Context Menu", this);
+    for (const DocViewMenuEntry& entry : kContextMenu) {
+        m_contextMenu->AddItem(entry.m_label, "DocView", entry.m_command, nullptr, entry.m_hotkeyIndex);
+    }
 
     RegisterDocViewStatus();
 }

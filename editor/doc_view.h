@@ -7,6 +7,7 @@
 #include <memory>
 
 class Document;
+class Menu;
 class HScrollBar;
 class IconButton;
 class Texture;
@@ -78,6 +79,7 @@ public:
     int m_contextMenuY = -1;
 
 private:
+    std::unique_ptr<Menu> m_contextMenu;
     int TabSize() const;
     // Whether the focus is outside this view's container or the window lacks the keyboard
     // focus: the band and the selection are then drawn faded.

@@ -10,6 +10,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
+#include "gui/menu_bar.h"
 #include "gui/vscroll_bar.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
@@ -141,6 +142,7 @@ void DocView::OpenContextMenu(int x, int y)
     }
     m_contextMenuX = x;
     m_contextMenuY = y;
+    OpenContextMenuAt(*m_contextMenu, x, y);
 }
 
 void DocView::LimitScrollTargets()
