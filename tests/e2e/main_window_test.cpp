@@ -24,6 +24,8 @@ constexpr double kPatience = 20.0;
 constexpr int kWidth = 900;
 constexpr int kHeight = 600;
 constexpr uint32_t kFocusBox = 0xFF7878;  // the dark scheme's inner focus box
+// The title names the current document: the untitled one made at start-up.
+constexpr const char* kTitle = "Scrivlet - [*** Untitled ***/001]";
 
 bool WaitUntil(const std::function<bool()>& condition)
 {
@@ -72,10 +74,32 @@ protected:
                                                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
                                                {"APPDATA", m_appData.Path()}});
         EXPECT_TRUE(WaitUntil([&] {
-            m_window = m_display->FindWindow("Scrivlet");
-            return (!m_window.empty() && FocusBoxTop() >= 0) || !program->IsRunning();
+            m_window = m_display->FindWindow(kTitle);
+            return (!m_window.empty() && IsDrawn()) || !program->IsRunning();
         })) << program->StandardError();
         return program;
+    }
+
+    // The file list left of the documents has the focus to start with; a click low in the
+    // middle of the window, on the output window's "Commands" page, gives it to the page.
+    void FocusTheCommandsPage()
+    {
+        ASSERT_TRUE(m_display->Drag(m_window, kWidth / 2, kHeight - 50, kWidth / 2, kHeight - 50));
+        // Well below the documents' top, where their view's box would be.
+        EXPECT_TRUE(WaitUntil([&] { return FocusBoxTop() > kHeight / 4; }))
+            << "focus box top " << FocusBoxTop();
+    }
+
+    // A frame is drawn: the window shows more than one colour.
+    bool IsDrawn()
+    {
+        const std::vector<uint32_t> screen = ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight);
+        for (const uint32_t pixel : screen) {
+            if (pixel != screen.front()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void Stop(RunningProgram& program)
@@ -110,6 +134,7 @@ TEST_F(MainWindow, ASplitterDraggedByTheMouseKeepsItsPlaceAcrossARestart)
 {
     std::unique_ptr<RunningProgram> first = Start();
     ASSERT_FALSE(m_window.empty());
+    FocusTheCommandsPage();
     // The documents over the output window, whose "Commands" page has the focus; the splitter
     // between them lies just above the page's focus box.
     const int pageTop = FocusBoxTop() + 1;
@@ -130,6 +155,8 @@ TEST_F(MainWindow, ASplitterDraggedByTheMouseKeepsItsPlaceAcrossARestart)
 
     // Next run the output window starts where the splitter was left.
     std::unique_ptr<RunningProgram> second = Start();
+    ASSERT_FALSE(m_window.empty());
+    FocusTheCommandsPage();
     EXPECT_LE(std::abs(FocusBoxTop() + 1 - 202), 3);
     Stop(*second);
 }

@@ -103,9 +103,12 @@ TEST_F(OpenFiles, FilesFromTheCommandLineAndAHandOverAreOpenAgainAfterARestart)
     std::filesystem::remove(list);
     {
         // Without a file, the previous run's files come back in the same order; quitting
-        // writes them again.
-        std::ofstream(list) << m_first << ", 0\n" << m_second << ", 0\n";
+        // writes them again. The hand-over socket is there before the files are restored:
+        // the comment, which the editor does not write back, shows when it has read them.
+        const std::string previous = m_first + ", 0\n" + m_second + ", 0\n";
+        std::ofstream(list) << "# the previous run\n" << previous;
         std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY});
+        EXPECT_TRUE(WaitUntil([&] { return ReadAll(list) == previous; })) << ReadAll(list);
         std::filesystem::remove(list);
         Quit(*editor);
         EXPECT_EQ(ReadAll(list), m_first + ", 0\n" + m_second + ", 0\n");

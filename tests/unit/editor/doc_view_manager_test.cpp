@@ -149,7 +149,10 @@ TEST_F(DocViewManagerTest, OpeningListsByFolderAndFindsAnOpenFileAgain)
     ASSERT_EQ(m_dvm->Rows().size(), 6u);
     EXPECT_EQ(m_dvm->Rows()[0].m_text, m_folder.Path() + "/w/");
     EXPECT_EQ(m_dvm->Rows()[4].m_text, m_folder.Path() + "/x/");
-    EXPECT_TRUE(m_dvm->Rows()[3].m_selected);  // Beta.txt, opened last
+    // Beta.txt, opened last, sorts between alpha.txt and gamma.txt whatever its case.
+    EXPECT_EQ(m_dvm->Rows()[2].m_text, "Beta.txt");
+    EXPECT_TRUE(m_dvm->Rows()[2].m_selected);
+    EXPECT_FALSE(m_dvm->Rows()[3].m_selected);
 
     EXPECT_EQ(m_dvm->Open((m_folder.Path() + "/w/../w/gamma.txt").c_str()), 2);
     EXPECT_EQ(m_dvm->NumDocs(), 4);
@@ -183,8 +186,12 @@ TEST_F(DocViewManagerTest, ClosingAModifiedDocumentAsksAndHonoursTheAnswer)
         EXPECT_EQ(m_dvm->NumDocs(), c.closed ? 0 : 1) << c.answer;
         EXPECT_EQ(ReadAll(path), c.onDisk) << c.answer;
         if (!c.closed) {
+            // Closing it unsaved for the next case asks again; that question is not the
+            // next case's.
             QueueMessageDialogAnswer(ResultNo);
             Send("Close");
+            EXPECT_EQ(TakeAnsweredMessageDialogs().size(), 1u);
+            EXPECT_EQ(m_dvm->NumDocs(), 0);
         }
     }
     EXPECT_EQ(g_recentFiles.Paths().front(), m_folder.Path() + "/c.txt");
@@ -291,7 +298,9 @@ TEST_F(DocViewManagerTest, OpenedFilesComeBackInRecentOrderWithTheirCursorLines)
     m_dvm->NewUntitled();
     m_dvm->Open(b.c_str());
     m_dvm->Open(a.c_str());
-    m_dvm->GetDocument(0).SetCursor(0, 3, false);
+    // The untitled document sorts first in the list, so a is reached through its view.
+    ASSERT_EQ(CurrentPath(), a);
+    m_dvm->GetCurrentView()->GetDocument().SetCursor(0, 3, false);
     m_dvm->Open(b.c_str());
     m_dvm->GetCurrentView()->GetDocument().SetCursor(0, 1, false);
     m_dvm->SaveOpenedFiles();

@@ -60,8 +60,14 @@ protected:
         m_output = &Find<ContainerTabbed>("OutputWindow");
         auto& docInner = Find<StackingContainer>("DocContainerInner");
         m_doc = Adopt<RecordingWidget>("DocView", &docInner);
-        // The stand-in takes the place of the document manager's views: the blank it shows
-        // while no document is open goes, and the commands page has the focus to start with.
+        // The stand-in takes the place of the document manager's views: the blank it puts in
+        // on its first frame while no document is open goes, and the commands page has the
+        // focus to start with.
+        Step();
+        Widget* blank = m_gui->GetWidgetByName("BLANK_FOR_DOCVIEW_MANAGER");
+        if (!blank || docInner.IndexOf(blank) < 0) {
+            throw std::runtime_error("the document manager put no blank into DocContainerInner");
+        }
         docInner.RemoveChild("BLANK_FOR_DOCVIEW_MANAGER");
         docInner.AddChild(m_doc);
         m_gui->m_currentDocView = [this] { return m_doc; };

@@ -186,15 +186,17 @@ TEST_F(MenuBarTest, AClickElsewhereClosesWithoutSending)
     EXPECT_EQ(m_gui->m_focus, m_doc);
 }
 
-// The press lands on the list, over the document: it must not give the document the focus
-// (and so take the keyboard from the menu); the release chooses the item.
+// The press lands on the list, over the file list left of the document: it must not give the
+// file list the focus (and so take the keyboard from the menu); the release chooses the item.
 TEST_F(MenuBarTest, APressOnTheOpenListKeepsTheFocusAndTheReleaseChooses)
 {
     m_gui->SetFocus(m_commands);
     Send("Test", "MenuBar", "Edit");
     Step();
     const auto [x, y] = ItemPoint(Titled("Edit"), "Cut");
-    ASSERT_EQ(m_gui->GetWidgetAt(x, y), m_doc);
+    Widget* under = m_gui->GetWidgetAt(x, y);
+    ASSERT_EQ(under, &Find<Widget>("DocViewManager"));
+    ASSERT_TRUE(under->m_focusable);
 
     PressLeft(x, y);
     Step();
