@@ -31,30 +31,38 @@ void SetViewCursorMargin(Document& doc, float fraction)
     }
 }
 
-void ShowStatusMessage(const char* format, ...)
+namespace {
+
+void ShowStatus(bool error, const char* format, va_list arguments)
 {
     if (!g_statusBar) {
         return;
     }
     char text[256];
+    vsnprintf(text, sizeof text, format, arguments);
+    if (error) {
+        g_statusBar->ShowError("%s", text);
+    } else {
+        g_statusBar->ShowMessage("%s", text);
+    }
+}
+
+}  // namespace
+
+void ShowStatusMessage(const char* format, ...)
+{
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    ShowStatus(false, format, arguments);
     va_end(arguments);
-    g_statusBar->ShowMessage("%s", text);
 }
 
 void ShowStatusError(const char* format, ...)
 {
-    if (!g_statusBar) {
-        return;
-    }
-    char text[256];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    ShowStatus(true, format, arguments);
     va_end(arguments);
-    g_statusBar->ShowError("%s", text);
 }
 
 UndoGroup::UndoGroup(Document& doc)

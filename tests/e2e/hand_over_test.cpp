@@ -1,4 +1,5 @@
 #include "e2e/program_runner.h"
+#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@
 namespace {
 
 constexpr int kExitCode = 18;
-constexpr double kPatience = 20.0;  // seconds; generous for sanitised builds on a loaded machine
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 class HandOver : public testing::Test
 {

@@ -4,6 +4,7 @@
 #include "e2e/program_runner.h"
 #include "e2e/screen_reader.h"
 #include "e2e/virtual_display.h"
+#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,11 @@
 
 namespace {
 
-constexpr double kPatience = 20.0;
 constexpr int kWidth = 900;
 constexpr int kHeight = 600;
 constexpr uint32_t kFocusBox = 0xFF7878;  // the dark scheme's inner focus box
 // The title names the current document: the untitled one made at start-up.
 constexpr const char* kTitle = "Scrivlet - [*** Untitled ***/001]";
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 std::string ReadText(const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include "e2e/program_runner.h"
 #include "e2e/virtual_display.h"
+#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kExitCode = 18;
-constexpr double kPatience = 20.0;  // seconds; generous for sanitised builds on a loaded machine
 
 struct Display {
     const char* name;
@@ -34,18 +34,6 @@ std::map<std::string, std::string> WithHome(std::map<std::string, std::string> e
 {
     environment["APPDATA"] = appData;
     return environment;
-}
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 }  // namespace
