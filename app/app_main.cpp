@@ -11,6 +11,7 @@
 #include "editor/highlighter_language.h"
 #include "editor/recent_files.h"
 #include "gui/gui_manager.h"
+#include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
 #include "lib/profiler.h"
 #include "platform/file_update_watcher.h"
@@ -103,6 +104,8 @@ void AppMain(const char* file)
     g_fileUpdateWatcher.Initialise();
     // 15. recent files
     g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
+    // The menu bar lists them at the end of the File menu when it is built.
+    g_recentFilePaths = [] { return g_recentFiles.Paths(); };
     guiManager->CreateMainLayout();
     // 17. the documents: the previous run's files, then `file`, else one untitled document
     // that the first file opened replaces while it has no changes
@@ -131,4 +134,5 @@ void AppMain(const char* file)
     breakpoints->Save(HomeFilePath("breakpoints.txt").c_str());
     g_recentFiles.Save(HomeFilePath("recent_files.txt").c_str());
     g_recentFiles.Clear();
+    g_recentFilePaths = nullptr;
 }

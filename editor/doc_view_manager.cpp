@@ -3,8 +3,10 @@
 #include "app/command_result.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
+#include "editor/doc_view_manager_menus.h"
 #include "editor/file_dialog_runner.h"
 #include "gui/gui_manager.h"
+#include "gui/menu.h"
 #include "gui/stacking_container.h"
 #include "gui/vscroll_bar.h"
 #include "lib/profile_section.h"
@@ -17,10 +19,28 @@
 
 DocViewManager* g_docViewManager = nullptr;
 
+namespace {
+
+template <size_t N>
+std::unique_ptr<Menu> BuildContextMenu(const char* title,
+                                       const DocViewManagerMenuEntry (&entries)[N], Widget* owner)
+{
+    auto menu = std::make_unique<Menu>(title, owner);
+    for (const DocViewManagerMenuEntry& entry : entries) {
+        menu->AddItem(entry.m_label, "DocViewManager", entry.m_command, entry.m_arguments,
+                      entry.m_underline);
+    }
+    return menu;
+}
+
+}  // namespace
+
 DocViewManager::DocViewManager(Widget* parent)
     : Widget("DocViewManager", parent, 120, 20),
       m_blankWidget(std::make_unique<Widget>("BLANK_FOR_DOCVIEW_MANAGER", nullptr, 20, 20)),
-      m_scrollBar(std::make_unique<VScrollBar>(this))
+      m_scrollBar(std::make_unique<VScrollBar>(this)),
+      m_fileMenu(BuildContextMenu("DVM File Context Menu", kFileContextMenu, this)),
+      m_folderMenu(BuildContextMenu("DVM Dir Context Menu", kFolderContextMenu, this))
 {
     m_scrollBar->m_wheelStep = 30 * std::max(1, g_propFont.m_charHeight);
     g_docViewManager = this;

@@ -12,6 +12,7 @@
 class DocView;
 class Document;
 class FileDialogRunner;
+class Menu;
 class StackingContainer;
 class VScrollBar;
 
@@ -119,6 +120,8 @@ private:
     float m_scrollTarget = 0.0f;
     std::unique_ptr<Widget> m_blankWidget;
     std::unique_ptr<VScrollBar> m_scrollBar;
+    std::unique_ptr<Menu> m_fileMenu;    // for a file row
+    std::unique_ptr<Menu> m_folderMenu;  // for a folder row
     StackingContainer* m_container = nullptr;  // "DocContainerInner", found when first needed
     Widget* m_inContainer = nullptr;  // the view or blank widget now in it
 

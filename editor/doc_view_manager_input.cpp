@@ -3,8 +3,9 @@
 #include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "editor/doc_view_manager.h"
-#include "editor/doc_view_manager_menus.h"
 #include "gui/gui_manager.h"
+#include "gui/menu.h"
+#include "gui/menu_bar.h"
 #include "gui/status_bar.h"
 #include "gui/vscroll_bar.h"
 #include "platform/font.h"
@@ -114,7 +115,7 @@ void DocViewManager::OpenContextMenu()
     if (!byKey && !byMouse) {
         return;
     }
-    if (!g_guiManager || !g_guiManager->GetWidgetByName("MenuBar") || !g_openContextMenu) {
+    if (!g_guiManager || !g_guiManager->GetWidgetByName("MenuBar")) {
         if (g_statusBar) {
             g_statusBar->ShowError("Menu bar does not exist");
         }
@@ -138,9 +139,9 @@ void DocViewManager::OpenContextMenu()
     }
     if (m_rows[row].m_docIndex < 0) {
         m_anchorRow = row;
-        g_openContextMenu("DVM Dir Context Menu", kFolderContextMenu, 3, x, y);
+        OpenContextMenuAt(*m_folderMenu, x, y);
     } else {
-        g_openContextMenu("DVM File Context Menu", kFileContextMenu, 4, x, y);
+        OpenContextMenuAt(*m_fileMenu, x, y);
     }
 }
 

@@ -14,5 +14,3 @@ const DocViewManagerMenuEntry kFolderContextMenu[3] = {
     {"Reload folder", "ReloadAllInFolder", nullptr, 0},
     {"Close folder", "CloseAllInFolder", nullptr, 0},
 };
-
-ContextMenuOpener g_openContextMenu;

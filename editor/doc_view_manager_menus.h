@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 // One entry of the file list's context menus; each sends its command to "DocViewManager".
 struct DocViewManagerMenuEntry {
     const char* m_label;
@@ -13,10 +11,3 @@ struct DocViewManagerMenuEntry {
 // For a file row (acting on the selected files) and for a folder row (acting on its files).
 extern const DocViewManagerMenuEntry kFileContextMenu[4];
 extern const DocViewManagerMenuEntry kFolderContextMenu[3];
-
-// Opens a context menu named `menuName` with the entries at (x, y). The menu bar fills this
-// in when it is built; until then no context menu can open.
-using ContextMenuOpener = std::function<void(const char* menuName,
-                                             const DocViewManagerMenuEntry* entries, int count,
-                                             int x, int y)>;
-extern ContextMenuOpener g_openContextMenu;

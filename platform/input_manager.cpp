@@ -63,6 +63,15 @@ InputManager::InputManager()
 
 void InputManager::Advance()
 {
+    for (int code = 0; code < 256; ++code) {
+        if (m_releaseNow[code]) {
+            g_keys[code] = 0;
+            m_newKeyUps[code] = 1;
+        }
+        m_releaseNow[code] = m_releaseLater[code];
+        m_releaseLater[code] = 0;
+    }
+    m_pressedSinceAdvance = false;
     memcpy(g_keyDowns, m_newKeyDowns, sizeof(g_keyDowns));
     memcpy(g_keyUps, m_newKeyUps, sizeof(g_keyUps));
     memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
@@ -143,22 +152,19 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
         if (code == kDelete) {
             AppendTypedChar(kDeleteChar);
         }
-        m_newKeyDowns[code] = 1;
-        g_keys[code] = 1;
+        PressKey(code);
         break;
     case KeyMessage::KeyUp:
         if (!CheckCode(code, "WM_KEYUP")) {
             return;
         }
-        g_keys[code] = 0;
-        m_newKeyUps[code] = 1;
+        ReleaseKey(code);
         break;
     case KeyMessage::SysKeyDown:
         if (!CheckCode(code, "WM_SYSKEYDOWN")) {
             return;
         }
-        g_keys[code] = 1;
-        m_newKeyDowns[code] = 1;
+        PressKey(code);
         break;
     case KeyMessage::SysKeyUp:
         if (!CheckCode(code, "WM_SYSKEYUP")) {
@@ -167,16 +173,47 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
         if (code == kCtrl && altPhysicallyDown) {
             return;
         }
-        g_keys[code] = 0;
-        m_newKeyUps[code] = 1;
+        ReleaseKey(code);
         break;
     }
     ResetIdleCounter();
 }
 
+void InputManager::PressKey(int code)
+{
+    m_newKeyDowns[code] = 1;
+    m_pressedSinceAdvance = true;
+    g_keys[code] = 1;
+    // Pressed again: a release still waiting belongs to the earlier press.
+    m_releaseLater[code] = 0;
+    m_releaseNow[code] = 0;
+}
+
+bool InputManager::IsPhysicallyHeld(int code) const
+{
+    return g_keys[code] && !m_releaseLater[code] && !m_releaseNow[code];
+}
+
+void InputManager::ReleaseKey(int code)
+{
+    // Held until the frames that publish the presses made while it was held have run: the
+    // next Advance publishes the presses collected since the last one, and this frame's
+    // readers (which run after the messages are collected) see the presses it published.
+    if (m_pressedSinceAdvance && g_keys[code]) {
+        m_releaseLater[code] = 1;
+        return;
+    }
+    if (m_numKeyDowns > 0 && g_keys[code]) {
+        m_releaseNow[code] = 1;
+        return;
+    }
+    g_keys[code] = 0;
+    m_newKeyUps[code] = 1;
+}
+
 void InputManager::HandleCharMessage(int character)
 {
-    if (m_newNumKeysTyped >= kMaxTypedChars || g_keys[kCtrl] || g_keys[kAlt] ||
+    if (m_newNumKeysTyped >= kMaxTypedChars || IsPhysicallyHeld(kCtrl) || IsPhysicallyHeld(kAlt) ||
         character == kEsc) {
         return;
     }
@@ -236,6 +273,9 @@ void InputManager::HandleFocus(bool gained)
         m_windowHasFocus = true;
         memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
         memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
+        memset(m_releaseLater, 0, sizeof(m_releaseLater));
+        memset(m_releaseNow, 0, sizeof(m_releaseNow));
+        m_pressedSinceAdvance = false;
         memset(g_keys, 0, sizeof(g_keys));
         ResetIdleCounter();
     } else {

@@ -94,6 +94,13 @@ public:
     // Key downs and ups collected since the last Advance, by key code.
     unsigned char m_newKeyDowns[256] = {};
     unsigned char m_newKeyUps[256] = {};
+    // A key released while presses made during its hold are not yet seen (a chord typed
+    // faster than the frames, Ctrl of Ctrl+S let go before the frame that publishes the S)
+    // stays held until they are: "later" is released at the Advance after next, "now" at the
+    // next one.
+    unsigned char m_releaseLater[256] = {};
+    unsigned char m_releaseNow[256] = {};
+    bool m_pressedSinceAdvance = false;
 
     // Characters collected since the last Advance.
     unsigned char m_newKeysTyped[128] = {};
@@ -145,6 +152,10 @@ public:
 
 private:
     void AppendTypedChar(unsigned char c);
+    void PressKey(int code);
+    void ReleaseKey(int code);
+    // Held on the keyboard now, whatever this frame publishes.
+    bool IsPhysicallyHeld(int code) const;
 };
 
 extern InputManager* g_inputManager;

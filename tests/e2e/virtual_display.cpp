@@ -28,6 +28,16 @@ std::string RunAndRead(const std::string& command)
     return output;
 }
 
+// The text as one word of a shell command line.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 }  // namespace
 
 bool VirtualDisplay::IsAvailable()
@@ -121,6 +131,13 @@ bool VirtualDisplay::PressKey(const std::string& windowId, const std::string& ke
 {
     const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +
                                 " key " + key + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+bool VirtualDisplay::TypeText(const std::string& windowId, const std::string& text) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +
+                                " type --delay 40 -- " + ShellQuoted(text) + " >/dev/null 2>&1";
     return system(command.c_str()) == 0;
 }
 

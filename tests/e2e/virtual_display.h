@@ -26,6 +26,9 @@ public:
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 
+    // Gives the window the keyboard focus and types the text character by character.
+    bool TypeText(const std::string& windowId, const std::string& text) const;
+
     // Drags with the left button from one point of the window to another, in steps a few
     // frames apart, as a hand would.
     bool Drag(const std::string& windowId, int fromX, int fromY, int toX, int toY) const;

@@ -32,7 +32,9 @@ protected:
     void PressLeft(int x, int y);
     void ReleaseLeft();
     void ClickLeft(int x, int y);  // press at the point, one frame, release
-    void PressKey(int code);       // key down and up with its typed character, if any
+    // Key down and up between two frames: the next frame sees it go down (and held), the one
+    // after sees it go up.
+    void PressKey(int code);
     void TypeText(const char* text);
 
     // One main-loop pass: the input manager publishes what arrived, then the GuiManager

@@ -205,7 +205,7 @@ TEST(ShippedKeyBindings, LoadCleanlyAndNeverClash)
         int key;
         int modifiers;
     } expected[] = {
-        {"CurrentDoc", "Save", nullptr, 'S', KeyModifier::Ctrl},
+        {"DocViewManager", "Save", nullptr, 'S', KeyModifier::Ctrl},
         {"CurrentDoc", "Undo", nullptr, 'Z', KeyModifier::Ctrl},
         {"CurrentDoc", "CursorLeft", "select=true", 37, KeyModifier::Shift},
         {"CurrentDoc", "ToggleComment", nullptr, 191, KeyModifier::Ctrl},

@@ -308,6 +308,7 @@ TEST_F(MenuFileTest, ShippedMenusLoadCleanlyBesideTheShippedKeys)
         {"File", "Save", "Ctrl+S"},          {"File", "Exit", "Alt+F4"},
         {"Edit", "Undo", "Ctrl+Z"},          {"Edit", "Indent Block", "Tab"},
         {"Search", "Next Bookmark", "F2"},   {"View", "Focus Left", "Alt+Left"},
+        {"View", "Next Document", "Ctrl+Tab"},
         {"Tools", "Record Macro", "Ctrl+Shift+R"}, {"Help", "About", "F1"},
     };
     for (const Shown& c : cases) {

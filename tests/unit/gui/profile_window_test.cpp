@@ -31,6 +31,7 @@ protected:
     {
         PressKey(kF6);
         m_input->Advance();
+        m_input->Advance();
     }
 
     ProfileWindow m_window{m_gui.get()};
@@ -80,6 +81,7 @@ TEST_F(ProfileWindowTest, ClickingARowExpandsItsSection)
     // Rows are 12 pixels apart from top + 10; "Outer" is the first and only row.
     now += 0.9;  // well apart from any earlier click, so not a double click
     PressKey(kF6);
+    m_input->Advance();
     PressLeft(350, 100 + 10 + 18);
     m_input->Advance();
     m_window.Render();

@@ -66,7 +66,9 @@ TEST_F(StatusBarTest, AMessageLastsUntilARelease)
         Wait(row.age);
         switch (row.release) {
         case Release::Key:
-            PressKey(kShiftKey);
+            m_input->HandleKeyMessage(KeyMessage::KeyDown, kShiftKey);
+            Frame();
+            m_input->HandleKeyMessage(KeyMessage::KeyUp, kShiftKey);
             break;
         case Release::RightButton:
             m_input->HandleMouseButton(MouseButton::Right, false);

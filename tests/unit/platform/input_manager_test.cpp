@@ -117,19 +117,21 @@ TEST_F(InputManagerTest, KeyMessagesBecomeOneFramesDownsUpsHeldKeysAndTypedChara
         std::set<int> held;
         std::string typed;
     } cases[] = {
-        {"plain a", {{Act::Down, 65}, {Act::Char, 'a'}, {Act::Up, 65}}, {65}, {65}, {}, "a"},
+        // Pressed and released before the frame: held in it, released in the next.
+        {"plain a", {{Act::Down, 65}, {Act::Char, 'a'}, {Act::Up, 65}}, {65}, {}, {65}, "a"},
         {"ctrl+a", {{Act::Down, 17}, {Act::Down, 65}, {Act::Char, 1}}, {17, 65}, {}, {17, 65}, ""},
         {"alt+x", {{Act::SysDown, 18}, {Act::SysDown, 88}, {Act::Char, 'x'}}, {18, 88}, {}, {18, 88},
          ""},
         {"ctrl of altgr", {{Act::Down, 17, true}, {Act::Down, 18}}, {18}, {}, {18}, ""},
         {"ctrl up of altgr",
          {{Act::Down, 17}, {Act::SysUp, 17, true}}, {17}, {}, {17}, ""},
-        {"ctrl up", {{Act::Down, 17}, {Act::SysUp, 17}}, {17}, {17}, {}, ""},
+        {"ctrl up", {{Act::Down, 17}, {Act::SysUp, 17}}, {17}, {}, {17}, ""},
+        {"pressed again", {{Act::Down, 65}, {Act::Up, 65}, {Act::Down, 65}}, {65}, {}, {65}, ""},
         {"system ctrl down with alt", {{Act::SysDown, 17, true}}, {17}, {}, {17}, ""},
         {"delete", {{Act::Down, 46}}, {46}, {}, {46}, "\x7f"},
         {"ctrl+delete", {{Act::Down, 17}, {Act::Down, 46}}, {17, 46}, {}, {17, 46}, "\x7f"},
         {"alt+delete", {{Act::SysDown, 18}, {Act::SysDown, 46}}, {18, 46}, {}, {18, 46}, ""},
-        {"esc", {{Act::Down, 27}, {Act::Char, 27}, {Act::Up, 27}}, {27}, {27}, {}, ""},
+        {"esc", {{Act::Down, 27}, {Act::Char, 27}, {Act::Up, 27}}, {27}, {}, {27}, ""},
         {"backspace tab enter",
          {{Act::Char, 8}, {Act::Char, 9}, {Act::Char, 13}}, {}, {}, {}, "\b\t\r"},
         {"high byte", {{Act::Char, 0xE9}}, {}, {}, {}, "\xe9"},
@@ -152,6 +154,50 @@ TEST_F(InputManagerTest, KeyMessagesBecomeOneFramesDownsUpsHeldKeysAndTypedChara
                   c.typed)
             << c.name;
     }
+}
+
+// A chord typed faster than a frame (a key-stroke tool, a slow frame) keeps its modifier: the
+// frame that sees S go down sees Ctrl held, and the next one sees both released.
+TEST_F(InputManagerTest, AChordTypedWithinOneFrameKeepsItsModifierHeldForThatFrame)
+{
+    Play(m_input, {{Act::Down, 17}, {Act::Down, 83}, {Act::Up, 83}, {Act::Up, 17}});
+    m_input.Advance();
+    EXPECT_EQ(SetCodes(g_keyDowns), (std::set<int>{17, 83}));
+    EXPECT_EQ(SetCodes(g_keys), (std::set<int>{17, 83}));
+    EXPECT_EQ(m_input.m_numKeyUps, 0);
+
+    m_input.Advance();
+    EXPECT_EQ(m_input.m_numKeyDowns, 0);
+    EXPECT_EQ(SetCodes(g_keyUps), (std::set<int>{17, 83}));
+    EXPECT_EQ(SetCodes(g_keys), std::set<int>{});
+
+    // The releases arriving after the frame has published the presses.
+    Play(m_input, {{Act::Down, 17}, {Act::Down, 83}});
+    m_input.Advance();
+    Play(m_input, {{Act::Up, 83}, {Act::Up, 17}});
+    EXPECT_EQ(SetCodes(g_keys), (std::set<int>{17, 83}));
+    m_input.Advance();
+    EXPECT_EQ(SetCodes(g_keyUps), (std::set<int>{17, 83}));
+    EXPECT_EQ(SetCodes(g_keys), std::set<int>{});
+
+    // Ctrl let go in the same messages as the S press, after the frame that saw Ctrl go down.
+    Play(m_input, {{Act::Down, 17}});
+    m_input.Advance();
+    Play(m_input, {{Act::Down, 83}, {Act::Up, 17}});
+    m_input.Advance();
+    EXPECT_EQ(SetCodes(g_keyDowns), std::set<int>{83});
+    EXPECT_EQ(SetCodes(g_keys), (std::set<int>{17, 83}));
+    m_input.Advance();
+    EXPECT_EQ(SetCodes(g_keyUps), std::set<int>{17});
+    EXPECT_EQ(SetCodes(g_keys), std::set<int>{83});
+
+    // A press before that frame holds the key again.
+    Play(m_input, {{Act::Down, 65}, {Act::Up, 65}});
+    m_input.Advance();
+    Play(m_input, {{Act::Down, 65}});
+    m_input.Advance();
+    m_input.Advance();
+    EXPECT_EQ(g_keys[65], 1);
 }
 
 TEST_F(InputManagerTest, InputIsPublishedByTheNextAdvanceForOneFrameOnly)

@@ -202,7 +202,7 @@ TEST(SdlInputTranslation, KeyAndTextEventsTypeAsTheWindowsMessagesWould)
         {"a",
          {KeyEvent(true, SDL_SCANCODE_A, SDLK_a, KMOD_NONE), TextEvent("a"),
           KeyEvent(false, SDL_SCANCODE_A, SDLK_a, KMOD_NONE)},
-         {65}, {65}, {}, "a"},
+         {65}, {}, {65}, "a"},
         {"ctrl+a",
          {ctrlDown, KeyEvent(true, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), TextEvent("a")},
          {17, 65}, {}, {17, 65}, ""},
@@ -213,7 +213,7 @@ TEST(SdlInputTranslation, KeyAndTextEventsTypeAsTheWindowsMessagesWould)
          {altGrDown, KeyEvent(true, SDL_SCANCODE_E, SDLK_e, KMOD_MODE), TextEvent("\xE2\x82\xAC"),
           KeyEvent(false, SDL_SCANCODE_E, SDLK_e, KMOD_MODE),
           KeyEvent(false, SDL_SCANCODE_RALT, SDLK_MODE, KMOD_NONE)},
-         {69}, {69}, {}, "\x80"},
+         {69}, {}, {69}, "\x80"},
         {"alt+x",
          {altDown, KeyEvent(true, SDL_SCANCODE_X, SDLK_x, KMOD_LALT), TextEvent("x")},
          {18, 88}, {}, {18, 88}, ""},
@@ -242,11 +242,13 @@ TEST(SdlInputTranslation, KeyAndTextEventsTypeAsTheWindowsMessagesWould)
         {"text", {TextEvent("d\xC3\xA9j\xC3\xA0")}, {}, {}, {}, "d\xE9j\xE0"},
         {"ctrl released",
          {ctrlDown, KeyEvent(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE), TextEvent("b")},
-         {17}, {17}, {}, "b"},
+         {17}, {}, {17}, "b"},
         {"alt released",
          {altDown, KeyEvent(false, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE), TextEvent("b")},
-         {18}, {18}, {}, "b"},
+         {18}, {}, {18}, "b"},
     };
+    // Keys released in the same batch that pressed them show held for this frame and are
+    // released in the next.
     for (const auto& c : cases) {
         InputManager input;
         for (const SDL_Event& event : c.events) {

@@ -1,0 +1,207 @@
+// A day's work as a user does it, on a real X server with keys typed by xdotool: two files
+// opened from the command line, typing, saving, saving under a new name, closing a modified file
+// and answering its question, then a restart that brings the files back with their cursor
+// lines, lists the recent files in the File menu and knows the key the user bound.
+
+#include "e2e/program_runner.h"
+#include "e2e/screen_reader.h"
+#include "e2e/virtual_display.h"
+#include "e2e/wait_until.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 600;
+constexpr int kExitCode = 18;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+class EditingJourney : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!VirtualDisplay::IsAvailable()) {
+            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+        }
+        m_display = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(m_display->IsRunning());
+        std::filesystem::create_directories(Home());
+        std::ofstream(Home() + "/widget_history.txt")
+            << "MainWindowLeft = 0\nMainWindowTop = 0\nMainWindowWidth = " << kWidth
+            << "\nMainWindowHeight = " << kHeight << "\nMainWindowMaximised = 0\n";
+        std::ofstream(m_alpha) << "alpha\n";
+        std::ofstream(m_beta) << "b1\nb2\nb3\n";
+
+        // The file chooser the editor runs is this stand-in, which notes how it was asked and
+        // answers the path the test wants.
+        std::filesystem::create_directories(m_appData.Path() + "/bin");
+        const std::string chooser = m_appData.Path() + "/bin/zenity";
+        std::ofstream(chooser) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << m_chooserLog
+                               << "'\ncat '" << m_chooserAnswer << "'\n";
+        chmod(chooser.c_str(), 0755);
+    }
+
+    std::string Home() const { return m_appData.Path() + "/Scrivlet"; }
+
+    std::map<std::string, std::string> Environment() const
+    {
+        return {{"DISPLAY", m_display->Name()},
+                {"SDL_VIDEODRIVER", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"XDG_RUNTIME_DIR", ""},
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                {"PATH", m_appData.Path() + "/bin:/usr/bin:/bin"},
+                {"APPDATA", m_appData.Path()}};
+    }
+
+    std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,
+                                          const std::string& title)
+    {
+        auto program = std::make_unique<RunningProgram>(arguments, Environment());
+        EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title) || !program->IsRunning(); }))
+            << program->StandardError();
+        EXPECT_TRUE(program->IsRunning()) << program->StandardError();
+        return program;
+    }
+
+    // True once the window has this exact title; it is then the window keys are typed into.
+    bool ShowsTitle(const std::string& title)
+    {
+        const std::string window = m_display->FindWindow(title);
+        if (!window.empty()) {
+            m_window = window;
+        }
+        return !window.empty();
+    }
+
+    void ExpectTitle(const std::string& title)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title); })) << "title " << title;
+    }
+
+    void Key(const std::string& key) { EXPECT_TRUE(m_display->PressKey(m_window, key)) << key; }
+    void Type(const std::string& text) { EXPECT_TRUE(m_display->TypeText(m_window, text)); }
+
+    void QuitWithAltF4(RunningProgram& program)
+    {
+        Key("alt+F4");
+        ASSERT_TRUE(program.WaitForExit(kPatience)) << "still running after Alt+F4";
+        EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+    }
+
+    // For a person to look at: SCRIVLET_SCREENSHOT_DIR names a folder for the pictures.
+    void Snapshot(const std::string& name)
+    {
+        if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
+            SavePicture(std::string(folder) + "/" + name + ".ppm",
+                        ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight), kWidth,
+                        kHeight);
+        }
+    }
+
+    std::unique_ptr<VirtualDisplay> m_display;
+    TemporaryFolder m_appData;
+    std::string m_window;
+    const std::string m_alpha = m_appData.Path() + "/alpha.txt";
+    const std::string m_beta = m_appData.Path() + "/beta.txt";
+    const std::string m_gamma = m_appData.Path() + "/gamma.txt";
+    const std::string m_chooserLog = m_appData.Path() + "/chooser.log";
+    const std::string m_chooserAnswer = m_appData.Path() + "/chooser.answer";
+};
+
+}  // namespace
+
+TEST_F(EditingJourney, FilesEditedSavedClosedAndBroughtBackAfterARestart)
+{
+    {
+        std::unique_ptr<RunningProgram> editor =
+            Start({SCRIVLET_BINARY, m_alpha}, "Scrivlet - [" + m_alpha + "]");
+        ASSERT_FALSE(m_window.empty());
+
+        // A second start hands its file to the running editor and leaves.
+        RunningProgram second({SCRIVLET_BINARY, m_beta}, Environment());
+        ASSERT_TRUE(second.WaitForExit(kPatience));
+        EXPECT_EQ(second.ExitCode(), 0) << second.StandardError();
+        ExpectTitle("Scrivlet - [" + m_beta + "]");
+
+        // Typing marks the document modified; Ctrl+S writes it.
+        Key("Down");
+        Type("typed ");
+        ExpectTitle("Scrivlet - [" + m_beta + " *]");
+        Snapshot("journey_typed");
+        Key("ctrl+s");
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(m_beta) == "b1\ntyped b2\nb3\n"; }))
+            << ReadText(m_beta);
+        ExpectTitle("Scrivlet - [" + m_beta + "]");
+
+        // Save As through the desktop's file chooser: the document now lives in the new file.
+        std::ofstream(m_chooserAnswer) << m_gamma << "\n";
+        Key("ctrl+shift+s");
+        ExpectTitle("Scrivlet - [" + m_gamma + "]");
+        EXPECT_EQ(ReadText(m_gamma), "b1\ntyped b2\nb3\n");
+        EXPECT_NE(ReadText(m_chooserLog).find("--save"), std::string::npos)
+            << ReadText(m_chooserLog);
+
+        // Ctrl+Tab goes back to the other file; closing it modified asks, and Return answers
+        // Yes: it is saved, then closed.
+        Key("ctrl+Tab");
+        ExpectTitle("Scrivlet - [" + m_alpha + "]");
+        Type("x");
+        ExpectTitle("Scrivlet - [" + m_alpha + " *]");
+        Key("ctrl+w");
+        std::string question;
+        EXPECT_TRUE(WaitUntil([&] { return !(question = m_display->FindWindow("Scrivlet")).empty(); }))
+            << "no question asked on closing a modified file";
+        EXPECT_TRUE(m_display->PressKey(question, "Return"));
+        ExpectTitle("Scrivlet - [" + m_gamma + "]");
+        EXPECT_EQ(ReadText(m_alpha), "xalpha\n");
+
+        // The cursor goes to the last line before quitting.
+        Key("Down");
+        QuitWithAltF4(*editor);
+    }
+    EXPECT_EQ(ReadText(Home() + "/opened_files.prj"), m_gamma + ", 2\n");
+    const std::string recent = ReadText(Home() + "/recent_files.txt");
+    EXPECT_NE(recent.find(m_alpha + "\n"), std::string::npos) << recent;
+
+    // A key of the user's own: F9 saves.
+    std::ofstream(Home() + "/user_keys_config.txt", std::ios::app)
+        << "key=F9 object=DocViewManager command=Save focus=global\n";
+    {
+        std::unique_ptr<RunningProgram> editor =
+            Start({SCRIVLET_BINARY}, "Scrivlet - [" + m_gamma + "]");
+        ASSERT_FALSE(m_window.empty());
+        // Typing lands on the cursor line of the last run.
+        Type("restored ");
+        ExpectTitle("Scrivlet - [" + m_gamma + " *]");
+        Key("F9");
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(m_gamma) == "b1\ntyped b2\nrestored b3\n"; }))
+            << ReadText(m_gamma);
+        ExpectTitle("Scrivlet - [" + m_gamma + "]");
+
+        // The closed file is the last of the recent files at the foot of the File menu: Alt+F
+        // opens the menu on its first item and Up wraps round to the last.
+        Key("alt+f");
+        Snapshot("journey_file_menu");
+        Key("Up");
+        Key("Return");
+        ExpectTitle("Scrivlet - [" + m_alpha + "]");
+        QuitWithAltF4(*editor);
+    }
+    EXPECT_EQ(ReadText(Home() + "/opened_files.prj"), m_gamma + ", 2\n" + m_alpha + ", 0\n");
+}
