@@ -84,8 +84,11 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
         m_scrollTarget += static_cast<float>(lineHeight);
     }
 
+    // Opening a menu and typing its item's letter are not steps of the macro: the chosen
+    // item's command is recorded by itself, and replaying the navigation would run it twice
+    // (or, for the menu's own "Record Macro", start a recording in the middle of playback).
     if (m_recording && !StringEqualsNoCase(command, "ToggleMacroRecording") &&
-        !StringEqualsNoCase(command, "PlayMacro")) {
+        !StringEqualsNoCase(command, "PlayMacro") && !StringEqualsNoCase(object, "MenuBar")) {
         m_macro.push_back(entry);
     }
 }

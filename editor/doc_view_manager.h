@@ -90,6 +90,9 @@ private:
     int FindByPath(const std::string& path) const;
     int IndexOfView(const DocView* view) const;
     std::string CheckSaveTarget(const char* path);
+    // A path typed by the user made absolute: "~/" is the user's home, and a relative path
+    // lies in the current document's folder (the program's own folder means nothing to them).
+    std::string TypedPath(const char* path);
     bool AskAndSaveBeforeQuit();
     void CloseSelected();
     void ForFolderOfAnchor(bool close);

@@ -71,7 +71,7 @@ char* DocViewManager::HandleCommand(const char* sender, const char* command,
         NewUntitled();
     } else if (Is(command, "Open")) {
         if (arguments && *arguments) {
-            Open(arguments);
+            Open(TypedPath(arguments).c_str());
         }
     } else if (Is(command, "OpenDialog")) {
         DocView* view = GetCurrentView();
@@ -105,8 +105,9 @@ char* DocViewManager::HandleCommand(const char* sender, const char* command,
         }
     } else if (Is(command, "SaveAs") || Is(command, "SaveACopy")) {
         if (m_current >= 0) {
-            const char* path = arguments ? arguments : "";
-            Is(command, "SaveAs") ? SaveAs(m_current, path) : SaveACopy(m_current, path);
+            const std::string path = TypedPath(arguments ? arguments : "");
+            Is(command, "SaveAs") ? SaveAs(m_current, path.c_str())
+                                  : SaveACopy(m_current, path.c_str());
         }
     } else if (Is(command, "SaveAsWithDialog") || Is(command, "SaveACopyWithDialog")) {
         if (m_current >= 0) {

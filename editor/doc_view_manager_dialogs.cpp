@@ -10,6 +10,7 @@
 #include "gui/status_bar.h"
 #include "platform/file_helpers.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -101,4 +102,22 @@ void DocViewManager::AdvanceOpenDocs()
     if (m_dialog && m_dialog->IsFinished()) {
         m_dialog.reset();
     }
+}
+
+std::string DocViewManager::TypedPath(const char* path)
+{
+    const std::string typed = path;
+    const char* home = getenv("HOME");
+    if (typed.rfind("~/", 0) == 0 && home && *home) {
+        return std::string(home) + typed.substr(1);
+    }
+    if (typed.empty() || typed[0] == '/' || typed[0] == '$') {
+        return typed;
+    }
+    DocView* view = GetCurrentView();
+    const std::string folder = view ? view->GetDocument().m_path.m_directory : std::string();
+    if (!folder.empty()) {
+        return folder + (folder.back() == '/' ? "" : "/") + typed;
+    }
+    return home && *home ? std::string(home) + "/" + typed : typed;
 }

@@ -7,7 +7,6 @@
 #include "gui/gui_manager.h"
 #include "lib/string_utils.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -54,8 +53,8 @@ void GotoBookmark(Document& doc)
     if (line < 0) {
         return;
     }
-    const int x = std::min(1, static_cast<int>(doc.GetLine(line).size()));
-    MoveCursorTo(doc, x, line, false);
+    // The start of the marked line, so that Shift+Down from there selects whole lines.
+    MoveCursorTo(doc, 0, line, false);
     SetViewCursorMargin(doc, kGotoBookmarkMargin);
 }
 

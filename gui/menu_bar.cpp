@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kEnterKey = 13;
+constexpr int kEscKey = 27;
 constexpr int kAltKey = 18;
 constexpr int kShiftKey = 16;
 constexpr int kCtrlKey = 17;
@@ -294,6 +295,12 @@ void MenuBar::Advance()
     TrackAlt();
     if (!g_inputManager->m_windowHasFocus) {
         CloseAll();
+    }
+    // Esc closes whatever menu is open and goes no further.
+    if (g_keyDowns[kEscKey] && (m_openMenu || m_contextMenu)) {
+        g_keyDowns[kEscKey] = 0;
+        CloseAll();
+        return;
     }
     if (!m_openMenu) {
         if (g_keyUps[kAltKey] && m_altState == 1) {

@@ -117,6 +117,14 @@ void InputManager::Advance()
         }
     }
 
+    bool* const states[] = {&m_lmbDown, &m_mmbDown, &m_rmbDown};
+    for (int i = 0; i < 3; ++i) {
+        if (m_releaseButtonLater[i]) {
+            m_releaseButtonLater[i] = false;
+            *states[i] = false;
+        }
+    }
+
     if (m_releaseNonClientPress) {
         m_releaseNonClientPress = false;
         m_lmbDown = false;
@@ -226,16 +234,15 @@ void InputManager::HandleCharMessage(int character)
 
 void InputManager::HandleMouseButton(MouseButton button, bool down)
 {
-    switch (button) {
-    case MouseButton::Left:
-        m_lmbDown = down;
-        break;
-    case MouseButton::Middle:
-        m_mmbDown = down;
-        break;
-    case MouseButton::Right:
-        m_rmbDown = down;
-        break;
+    bool* const states[] = {&m_lmbDown, &m_mmbDown, &m_rmbDown};
+    const bool* const published[] = {&m_lmbPrev, &m_mmbPrev, &m_rmbPrev};
+    const int index = static_cast<int>(button);
+    bool& state = *states[index];
+    // A click quicker than a frame (a touchpad tap) would otherwise never be seen: the press
+    // is published by the next Advance and the release by the one after.
+    m_releaseButtonLater[index] = !down && state && !*published[index];
+    if (!m_releaseButtonLater[index]) {
+        state = down;
     }
     ResetIdleCounter();
 }

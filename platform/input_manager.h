@@ -76,6 +76,9 @@ public:
 
     // A press on the frame or caption is to be released at the next Advance.
     bool m_releaseNonClientPress = false;
+    // A button let go before its press was published (left, middle, right); it is released
+    // at the next Advance.
+    bool m_releaseButtonLater[3] = {};
 
     // GetHighResTime of the last left press.
     double m_lastClickTime = 0.0;

@@ -200,6 +200,20 @@ TEST_F(CommandHistoryTest, MacroReplaysItsStepsWithTheirSendersInsideOneUndoGrou
                                                           "CommandHistory:EndUndoGroup:"}));
 }
 
+// Alt+E, U chooses Edit > Undo: the menu bar's commands, then the item's own command.
+TEST_F(CommandHistoryTest, MenuNavigationIsLoggedButOnlyTheChosenCommandIsRecorded)
+{
+    Send("Test", "CommandHistory", "ToggleMacroRecording");
+    Send("KeyboardShortcutManager", "MenuBar", "Edit");
+    Send("KeyboardShortcutManager", "MenuBar", "insert_text", "u");
+    Send("MenuItem", "CurrentDoc", "Undo");
+    Send("KeyboardShortcutManager", "MenuBar", "Tools");
+    Send("Test", "CommandHistory", "ToggleMacroRecording");
+    EXPECT_EQ(m_commands->MacroLength(), 1);
+    ExpectLogged(m_commands->NextSlot() - 2,
+                 {"KeyboardShortcutManager", "MenuBar", "Tools", nullptr});
+}
+
 TEST_F(CommandHistoryTest, PlayMacroWithoutAFinishedMacroSendsNothingAtAll)
 {
     const auto expectPlaySendsNothing = [this](const char* what) {

@@ -251,6 +251,27 @@ TEST_F(DocViewManagerTest, SaveAsRefusesOpenFilesAndAsksBeforeOverwriting)
     EXPECT_EQ(CurrentPath(), existing);
 }
 
+// Names typed at the command line's "Open file:" and "Save as:" prompts.
+TEST_F(DocViewManagerTest, ATypedRelativeNameLiesBesideTheCurrentDocument)
+{
+    const std::string a = File("w/a.txt", "alpha\n");
+    const std::string b = File("w/b.txt", "beta\n");
+    m_dvm->Open(a.c_str());
+    Send("Open", "b.txt");
+    EXPECT_EQ(CurrentPath(), b);
+    Send("SaveACopy", "sub/../copy.txt");
+    EXPECT_EQ(ReadAll(m_folder.Path() + "/w/copy.txt"), "beta\n");
+    Send("SaveAs", "renamed.txt");
+    EXPECT_EQ(CurrentPath(), m_folder.Path() + "/w/renamed.txt");
+
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", (m_folder.Path() + "/w").c_str(), 1);
+    Send("Open", "~/copy.txt");
+    EXPECT_EQ(CurrentPath(), m_folder.Path() + "/w/copy.txt");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(DocViewManagerTest, ControlHeldWalksTheRecentOrderAndReleasingCommitsIt)
 {
     const std::string a = File("a.txt");

@@ -205,8 +205,7 @@ TEST_F(DocumentCommandsTest, GotoBookmarkVisitsThisFilesMarksAndWrapsRound)
     Send("ToggleBookmark");
     EXPECT_EQ(bookmarks.FindNext(m_doc->GetFilename(), 0, 9), 1);
 
-    // Line 3 is empty, so the cursor cannot go to index 1 there.
-    const std::pair<int, int> visits[] = {{1, 1}, {0, 3}, {1, 1}};
+    const std::pair<int, int> visits[] = {{0, 1}, {0, 3}, {0, 1}};
     for (const auto& visit : visits) {
         Send("GotoBookmark");
         EXPECT_EQ(Cursor(), visit);

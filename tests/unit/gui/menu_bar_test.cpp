@@ -158,9 +158,9 @@ TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
     EXPECT_EQ(m_bar.m_openMenu, nullptr);
 }
 
-TEST_F(MenuBarTest, AltAloneAgainClosesAndShiftOrCtrlCloses)
+TEST_F(MenuBarTest, AltAloneAgainClosesAndShiftOrCtrlOrEscCloses)
 {
-    for (const int closer : {kAlt, 16, 17}) {
+    for (const int closer : {kAlt, 16, 17, 27}) {
         SCOPED_TRACE(closer);
         Send("Test", "MenuBar", "View");
         Step();
@@ -253,6 +253,12 @@ TEST_F(MenuBarTest, AContextMenuOpensAtItsPointAndSendsTheChosenItem)
     Click(600, 300);
     EXPECT_EQ(m_bar.m_contextMenu, nullptr);
     EXPECT_EQ(LastReceived(), "MenuItem:Paste:as-is");
+
+    OpenContextMenuAt(menu, 200, 150);
+    Step();
+    Tap(27);
+    EXPECT_EQ(m_bar.m_contextMenu, nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_doc);
 }
 
 TEST_F(MenuBarTest, AContextMenuThatGoesWhileShownIsForgotten)

@@ -410,6 +410,18 @@ TEST_F(InputManagerTest, ButtonsClickAndUnclickForOneFrame)
         EXPECT_TRUE(input.*c.unClicked);
         input.Advance();
         EXPECT_FALSE(input.*c.unClicked);
+
+        // Pressed and let go between two frames (a touchpad tap): still one click, then one
+        // release.
+        Wait(0.5);
+        input.HandleMouseButton(c.button, true);
+        input.HandleMouseButton(c.button, false);
+        input.Advance();
+        EXPECT_TRUE(input.*c.clicked);
+        EXPECT_FALSE(input.*c.unClicked);
+        input.Advance();
+        EXPECT_FALSE(input.*c.clicked);
+        EXPECT_TRUE(input.*c.unClicked);
     }
 }
 

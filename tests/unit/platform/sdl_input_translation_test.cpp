@@ -287,6 +287,7 @@ TEST(SdlInputTranslation, MouseAndWindowEventsBecomeTheirMessages)
     for (const auto& b : buttons) {
         EXPECT_TRUE(TranslateSdlInputEvent(ButtonEvent(true, b.button), input));
         EXPECT_TRUE(input.*b.down) << int(b.button);
+        input.Advance();  // the press is seen before the release arrives
         EXPECT_TRUE(TranslateSdlInputEvent(ButtonEvent(false, b.button), input));
         EXPECT_FALSE(input.*b.down) << int(b.button);
     }
