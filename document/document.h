@@ -105,7 +105,8 @@ public:
 
     bool m_dontAskToSave = false;
     FilePath m_path;
-    int m_lineEnding = Dos;
+    // New documents, and files without a line feed, take the platform's line ending: LF.
+    int m_lineEnding = Unix;
     long long m_fileSize = 0;
     bool m_readOnly = false;
     unsigned m_modTime = 0;

@@ -21,6 +21,21 @@ DocViewManager* g_docViewManager = nullptr;
 
 namespace {
 
+// Stands in the document area while no document is open; it paints the area so that nothing
+// drawn there before (a closed view, a menu) stays on screen.
+class BlankDocArea : public Widget
+{
+public:
+    BlankDocArea() : Widget("BLANK_FOR_DOCVIEW_MANAGER", nullptr, 20, 20) {}
+
+    void Render() override
+    {
+        if (g_guiManager) {
+            g_guiManager->FillBackground(m_left, m_top, m_width, m_height, false);
+        }
+    }
+};
+
 template <size_t N>
 std::unique_ptr<Menu> BuildContextMenu(const char* title,
                                        const DocViewManagerMenuEntry (&entries)[N], Widget* owner)
@@ -37,7 +52,7 @@ std::unique_ptr<Menu> BuildContextMenu(const char* title,
 
 DocViewManager::DocViewManager(Widget* parent)
     : Widget("DocViewManager", parent, 120, 20),
-      m_blankWidget(std::make_unique<Widget>("BLANK_FOR_DOCVIEW_MANAGER", nullptr, 20, 20)),
+      m_blankWidget(std::make_unique<BlankDocArea>()),
       m_scrollBar(std::make_unique<VScrollBar>(this)),
       m_fileMenu(BuildContextMenu("DVM File Context Menu", kFileContextMenu, this)),
       m_folderMenu(BuildContextMenu("DVM Dir Context Menu", kFolderContextMenu, this))

@@ -5,6 +5,8 @@
 #include "editor/doc_view_manager.h"
 #include "editor/document_commands.h"
 #include "editor/recent_files.h"
+#include "platform/back_buffer.h"
+#include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 #include "platform/message_dialog.h"
@@ -123,6 +125,21 @@ TEST_F(DocViewManagerTest, TheStartUpUntitledDocumentMakesWayUntilItIsTyped)
         QueueMessageDialogAnswer(ResultNo);
         Send("CloseAll");
     }
+}
+
+TEST_F(DocViewManagerTest, WithNoDocumentLeftTheDocumentAreaIsPaintedOver)
+{
+    m_dvm->Open(File("a.txt").c_str());
+    Send("CloseAll");
+    Step();
+    Widget* blank = m_gui->GetWidgetByName("BLANK_FOR_DOCVIEW_MANAGER");
+    ASSERT_NE(blank, nullptr);
+    const int x = blank->m_left + blank->m_width / 2;
+    const int y = blank->m_top + blank->m_height / 2;
+    // Left over from something drawn there before.
+    g_backBuffer.Pixels()[y * g_backBuffer.Width() + x] = 0x123456;
+    Step(0.3, true);
+    EXPECT_EQ(g_backBuffer.GetPixel(x, y), PixelValue(m_gui->m_colours[GuiColour::Background]));
 }
 
 TEST_F(DocViewManagerTest, UntitledNumbersReuseTheLowestFreeOne)
