@@ -23,20 +23,11 @@ import sys
 import tempfile
 import time
 
+from virtual_x import start_display
 
-class XWindowAttributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
-                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
-                ("depth", ctypes.c_int), ("rest", ctypes.c_byte * 256)]
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "tools"))
+from screenshot import XImage, XWindowAttributes  # noqa: E402  (the X structures)
 
 
 class Screen:
@@ -125,23 +116,6 @@ class Screen:
         return drawn
 
 
-def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    time.sleep(0.5)
-    return server, ":" + number.decode().strip()
-
-
 def time_to_drawn_window(screen, command, environment, title_part, timeout=20.0):
     """Seconds from starting the command to a window titled with `title_part` showing a drawn
     frame, and to that window existing; None when it never does."""
@@ -190,7 +164,7 @@ def main():
     binary = os.path.abspath(os.path.join(arguments.build, "scrivlet"))
     source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-    server, name = start_display()
+    server, name = start_display("1024x768x24")
     work = tempfile.mkdtemp(prefix="scrivlet-startup-")
     try:
         screen = Screen(name)

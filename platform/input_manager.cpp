@@ -117,11 +117,11 @@ void InputManager::Advance()
         }
     }
 
-    bool* const states[] = {&m_lmbDown, &m_mmbDown, &m_rmbDown};
-    for (int i = 0; i < 3; ++i) {
-        if (m_releaseButtonLater[i]) {
-            m_releaseButtonLater[i] = false;
-            *states[i] = false;
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+        bool& releaseLater = m_releaseButtonLater[static_cast<int>(button)];
+        if (releaseLater) {
+            releaseLater = false;
+            ButtonDown(button) = false;
         }
     }
 
@@ -234,10 +234,9 @@ void InputManager::HandleCharMessage(int character)
 
 void InputManager::HandleMouseButton(MouseButton button, bool down)
 {
-    bool* const states[] = {&m_lmbDown, &m_mmbDown, &m_rmbDown};
     const bool* const published[] = {&m_lmbPrev, &m_mmbPrev, &m_rmbPrev};
     const int index = static_cast<int>(button);
-    bool& state = *states[index];
+    bool& state = ButtonDown(button);
     // A click quicker than a frame (a touchpad tap) would otherwise never be seen: the press
     // is published by the next Advance and the release by the one after.
     m_releaseButtonLater[index] = !down && state && !*published[index];
@@ -245,6 +244,19 @@ void InputManager::HandleMouseButton(MouseButton button, bool down)
         state = down;
     }
     ResetIdleCounter();
+}
+
+bool& InputManager::ButtonDown(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Middle:
+        return m_mmbDown;
+    case MouseButton::Right:
+        return m_rmbDown;
+    case MouseButton::Left:
+        break;
+    }
+    return m_lmbDown;
 }
 
 void InputManager::HandleNonClientPress(MouseButton button)

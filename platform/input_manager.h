@@ -157,6 +157,8 @@ private:
     void AppendTypedChar(unsigned char c);
     void PressKey(int code);
     void ReleaseKey(int code);
+    // The raw state of the button, as last reported by a message.
+    bool& ButtonDown(MouseButton button);
     // Held on the keyboard now, whatever this frame publishes.
     bool IsPhysicallyHeld(int code) const;
 };

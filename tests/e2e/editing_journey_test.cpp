@@ -3,6 +3,7 @@
 // and answering its question, then a restart that brings the files back with their cursor
 // lines, lists the recent files in the File menu and knows the key the user bound.
 
+#include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/screen_reader.h"
 #include "e2e/virtual_display.h"
@@ -16,19 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 600;
 constexpr int kExitCode = 18;
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class EditingJourney : public testing::Test
 {
@@ -40,10 +34,7 @@ protected:
         }
         m_display = std::make_unique<VirtualDisplay>();
         ASSERT_TRUE(m_display->IsRunning());
-        std::filesystem::create_directories(Home());
-        std::ofstream(Home() + "/widget_history.txt")
-            << "MainWindowLeft = 0\nMainWindowTop = 0\nMainWindowWidth = " << kWidth
-            << "\nMainWindowHeight = " << kHeight << "\nMainWindowMaximised = 0\n";
+        WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
         std::ofstream(m_alpha) << "alpha\n";
         std::ofstream(m_beta) << "b1\nb2\nb3\n";
 
@@ -60,13 +51,11 @@ protected:
 
     std::map<std::string, std::string> Environment() const
     {
-        return {{"DISPLAY", m_display->Name()},
-                {"SDL_VIDEODRIVER", ""},
-                {"WAYLAND_DISPLAY", ""},
-                {"XDG_RUNTIME_DIR", ""},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-                {"PATH", m_appData.Path() + "/bin:/usr/bin:/bin"},
-                {"APPDATA", m_appData.Path()}};
+        std::map<std::string, std::string> environment =
+            EnvironmentOnX(m_display->Name(), m_appData.Path());
+        environment["XDG_RUNTIME_DIR"] = "";
+        environment["PATH"] = m_appData.Path() + "/bin:/usr/bin:/bin";
+        return environment;
     }
 
     std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,

@@ -1,6 +1,7 @@
 // The main window as a user sees it on a real X server: its layout, and a splitter dragged by
 // the mouse that keeps its place across a restart.
 
+#include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/screen_reader.h"
 #include "e2e/virtual_display.h"
@@ -13,10 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -26,12 +24,6 @@ constexpr int kHeight = 600;
 constexpr uint32_t kFocusBox = 0xFF7878;  // the dark scheme's inner focus box
 // The title names the current document: the untitled one made at start-up.
 constexpr const char* kTitle = "Scrivlet - [*** Untitled ***/001]";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class MainWindow : public testing::Test
 {
@@ -43,10 +35,7 @@ protected:
         }
         m_display = std::make_unique<VirtualDisplay>();
         ASSERT_TRUE(m_display->IsRunning());
-        std::filesystem::create_directories(m_appData.Path() + "/Scrivlet");
-        std::ofstream(HistoryPath()) << "MainWindowLeft = 0\nMainWindowTop = 0\nMainWindowWidth = "
-                                     << kWidth << "\nMainWindowHeight = " << kHeight
-                                     << "\nMainWindowMaximised = 0\n";
+        WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
     }
 
     std::string HistoryPath() const { return m_appData.Path() + "/Scrivlet/widget_history.txt"; }
@@ -56,11 +45,7 @@ protected:
     {
         auto program = std::make_unique<RunningProgram>(
             std::vector<std::string>{SCRIVLET_BINARY},
-            std::map<std::string, std::string>{{"DISPLAY", m_display->Name()},
-                                               {"SDL_VIDEODRIVER", ""},
-                                               {"WAYLAND_DISPLAY", ""},
-                                               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-                                               {"APPDATA", m_appData.Path()}});
+            EnvironmentOnX(m_display->Name(), m_appData.Path()));
         EXPECT_TRUE(WaitUntil([&] {
             m_window = m_display->FindWindow(kTitle);
             return (!m_window.empty() && IsDrawn()) || !program->IsRunning();

@@ -1,3 +1,4 @@
+#include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
@@ -10,20 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 constexpr int kExitCode = 18;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Headless editors sharing one home folder, which also holds the files they open.
 class OpenFiles : public testing::Test
@@ -76,15 +68,15 @@ TEST_F(OpenFiles, FilesFromTheCommandLineAndAHandOverAreOpenAgainAfterARestart)
     const std::string list = Home() + "/opened_files.prj";
     {
         std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY, m_first});
-        EXPECT_TRUE(WaitUntil([&] { return ReadAll(list) == m_first + ", 0\n"; }))
-            << ReadAll(list);
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == m_first + ", 0\n"; }))
+            << ReadText(list);
         RunningProgram second({SCRIVLET_BINARY, m_second}, Environment());
         ASSERT_TRUE(second.WaitForExit(kPatience));
         EXPECT_EQ(second.ExitCode(), 0);
         // The running editor opened it and made it the current document.
         EXPECT_TRUE(WaitUntil([&] {
-            return ReadAll(list) == m_first + ", 0\n" + m_second + ", 0\n";
-        })) << ReadAll(list);
+            return ReadText(list) == m_first + ", 0\n" + m_second + ", 0\n";
+        })) << ReadText(list);
         Quit(*editor);
     }
     std::filesystem::remove(list);
@@ -95,9 +87,9 @@ TEST_F(OpenFiles, FilesFromTheCommandLineAndAHandOverAreOpenAgainAfterARestart)
         const std::string previous = m_first + ", 0\n" + m_second + ", 0\n";
         std::ofstream(list) << "# the previous run\n" << previous;
         std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY});
-        EXPECT_TRUE(WaitUntil([&] { return ReadAll(list) == previous; })) << ReadAll(list);
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == previous; })) << ReadText(list);
         std::filesystem::remove(list);
         Quit(*editor);
-        EXPECT_EQ(ReadAll(list), m_first + ", 0\n" + m_second + ", 0\n");
+        EXPECT_EQ(ReadText(list), m_first + ", 0\n" + m_second + ", 0\n");
     }
 }

@@ -1,3 +1,4 @@
+#include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/virtual_display.h"
 #include "e2e/wait_until.h"
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -93,9 +93,7 @@ TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
         EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
 
         // The settings and the widget history are written at the end, defaults included.
-        std::ifstream settings(appData.Path() + "/Scrivlet/local_settings.txt");
-        const std::string text((std::istreambuf_iterator<char>(settings)),
-                               std::istreambuf_iterator<char>());
+        const std::string text = ReadText(appData.Path() + "/Scrivlet/local_settings.txt");
         EXPECT_NE(text.find("TabSize = 4\n"), std::string::npos) << text;
         EXPECT_TRUE(std::filesystem::exists(appData.Path() + "/Scrivlet/widget_history.txt"));
     }
@@ -139,19 +137,8 @@ TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
     VirtualDisplay display;
     ASSERT_TRUE(display.IsRunning());
     TemporaryFolder appData;
-    std::filesystem::create_directories(appData.Path() + "/Scrivlet");
-    std::ofstream(appData.Path() + "/Scrivlet/widget_history.txt")
-        << "MainWindowLeft = 30\nMainWindowTop = 40\nMainWindowWidth = 640\n"
-           "MainWindowHeight = 480\nMainWindowMaximised = 0\n";
-    RunningProgram program({SCRIVLET_BINARY},
-                           {{"DISPLAY", display.Name()},
-                            {"SDL_VIDEODRIVER", ""},
-                            {"WAYLAND_DISPLAY", ""},
-                            // Kept off the desktop's message bus: SDL asks it for an input
-                            // method, and the bus library keeps that connection's buffers to
-                            // the end of the process, which sanitised builds report as a leak.
-                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-                            {"APPDATA", appData.Path()}});
+    WriteWindowGeometry(appData.Path(), 30, 40, 640, 480);
+    RunningProgram program({SCRIVLET_BINARY}, EnvironmentOnX(display.Name(), appData.Path()));
 
     std::string window;
     ASSERT_TRUE(WaitUntil([&] {
@@ -171,9 +158,7 @@ TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
     EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
 
     // Without a window manager nothing maximised the window, and that is what is kept.
-    std::ifstream history(appData.Path() + "/Scrivlet/widget_history.txt");
-    const std::string text((std::istreambuf_iterator<char>(history)),
-                           std::istreambuf_iterator<char>());
+    const std::string text = ReadText(appData.Path() + "/Scrivlet/widget_history.txt");
     EXPECT_NE(text.find("MainWindowMaximised = 0\n"), std::string::npos) << text;
 }
 
