@@ -1,3 +1,4 @@
 #include "editor/command_line_request.h"
 
 CommandLineInputRequest g_requestCommandLineInput;
+CommandLineWaitingQuery g_commandLineWaiting;

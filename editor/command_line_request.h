@@ -11,3 +11,9 @@ using CommandLineInputRequest = std::function<bool(const char* prompt, const cha
                                               const char* responseObject,
                                               const char* responseCommand)>;
 extern CommandLineInputRequest g_requestCommandLineInput;
+
+// Whether the command line still waits for the answer to the question last asked; empty until
+// the command line is built. An asker that finds it no longer waiting, with no answer received,
+// knows the user dropped the question.
+using CommandLineWaitingQuery = std::function<bool()>;
+extern CommandLineWaitingQuery g_commandLineWaiting;

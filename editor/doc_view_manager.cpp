@@ -64,6 +64,14 @@ DocViewManager::DocViewManager(Widget* parent)
     }
     if (g_guiManager) {
         g_guiManager->m_currentDocView = [this]() -> Widget* { return GetCurrentView(); };
+        // The open files are remembered for the next run once the quit survived the questions.
+        g_guiManager->m_confirmQuit = [this] {
+            if (!AskAndSaveBeforeQuit()) {
+                return false;
+            }
+            SaveOpenedFiles();
+            return true;
+        };
     }
 }
 
@@ -79,6 +87,7 @@ DocViewManager::~DocViewManager()
     }
     if (g_guiManager) {
         g_guiManager->m_currentDocView = nullptr;
+        g_guiManager->m_confirmQuit = nullptr;
         if (g_guiManager->m_focus && g_guiManager->m_focus->m_parent == m_container) {
             g_guiManager->m_focus = nullptr;
         }
@@ -150,9 +159,6 @@ void DocViewManager::Advance()
     if (m_openSetChanged) {
         SaveOpenedFiles();
         m_openSetChanged = false;
-    }
-    if (g_guiManager && g_guiManager->m_quit && !AskAndSaveBeforeQuit()) {
-        g_guiManager->m_quit = false;
     }
     AdvanceOpenDocs();
     if (m_docs.empty() && m_inContainer != m_blankWidget.get()) {

@@ -6,6 +6,7 @@
 #include "platform/window_manager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     void SaveOpenedFiles();
     void RestoreOpenedFiles();
 
+    // A save waits for the user to name the file (in the chooser or on the command line).
+    bool IsAskingForName() const { return m_pendingSave.has_value(); }
+
     // What the window title says for the current document.
     std::string WindowTitle();
 
@@ -71,10 +75,25 @@ private:
     struct Entry {
         std::unique_ptr<DocView> m_view;
         int m_stamp = 0;
+        int m_id = 0;  // never reused, so a question still open finds its document or none
+    };
+
+    // What a save that waits for the user to name the file was part of. Once the document is
+    // saved under the name, the close, the closing of several documents or the quit goes on
+    // with its next question; a cancelled name stops it.
+    enum class AfterNaming { Nothing, CloseAll, CloseList, Quit };
+    struct PendingSave {
+        int m_docId = 0;
+        bool m_copy = false;
+        bool m_onCommandLine = false;  // asked on the command line rather than in a chooser
+        bool m_closeDoc = false;       // it answered "Save changes to": the document closes then
+        AfterNaming m_then = AfterNaming::Nothing;
+        std::vector<int> m_closeNext;  // for CloseList, the documents still to close
     };
 
     // Document order, rows and the current document (doc_view_manager_list.cpp).
-    int Insert(std::unique_ptr<DocView> view);
+    // `id` keeps a document's identity when it is inserted again under a new name.
+    int Insert(std::unique_ptr<DocView> view, int id = 0);
     void RebuildRows();
     int RowOf(int docIndex) const;
     void SetCurrent(int index);
@@ -89,13 +108,23 @@ private:
     int OpenWithoutMakingCurrent(const char* path);
     int FindByPath(const std::string& path) const;
     int IndexOfView(const DocView* view) const;
+    int IndexOfId(int id) const;
+    std::vector<int> IdsOf(const std::vector<int>& indices) const;
     std::string CheckSaveTarget(const char* path);
     // A path typed by the user made absolute: "~/" is the user's home, and a relative path
-    // lies in the current document's folder (the program's own folder means nothing to them).
-    std::string TypedPath(const char* path);
+    // lies in the folder of the document at `index` (the program's own folder means nothing
+    // to them).
+    std::string TypedPath(const char* path, int index);
     bool AskAndSaveBeforeQuit();
+    void CloseAll();
+    // Closes the documents with the save question; one that waits for its name holds the
+    // rest back until it is saved.
+    void CloseList(const std::vector<int>& ids);
     void CloseSelected();
-    void ForFolderOfAnchor(bool close);
+    // Reloads the documents whose file changed on disk.
+    void ReloadList(const std::vector<int>& ids);
+    std::vector<int> SelectedDocs() const;
+    std::vector<int> DocsOfAnchorFolder() const;
 
     // Input and drawing (doc_view_manager_input.cpp, doc_view_manager_render.cpp).
     void HandleClicks();
@@ -107,7 +136,13 @@ private:
 
     // File dialogs (doc_view_manager_dialogs.cpp).
     void StartOpenDialog(const std::string& folder);
-    void StartSaveDialog(int index, bool copy);
+    // Asks for the name the document at `index` is saved under. True when the question is
+    // open (already open for this document counts): m_pendingSave then describes it.
+    bool StartSaveDialog(int index, bool copy);
+    // The name arrived, or the user cancelled: saves the document that asked for it,
+    // whichever is current now, and goes on with what the save was part of.
+    void FinishPendingSave(bool cancelled, const std::string& path = std::string());
+    bool WaitsForName(int id) const { return m_pendingSave && m_pendingSave->m_docId == id; }
     void AdvanceOpenDocs();
 
     void UpdateWindowTitle();
@@ -117,6 +152,7 @@ private:
     std::vector<FileListRow> m_rows;
     int m_current = -1;
     int m_mruCounter = 0;
+    int m_lastId = 0;
     int m_cyclePos = 0;
     int m_anchorRow = -1;
     float m_scroll = 0.0f;
@@ -131,9 +167,10 @@ private:
     // Filled by the dialog thread, drained by Advance.
     CriticalSection m_openQueueLock;
     std::vector<std::string> m_openQueue;
-    std::string m_pendingSavePath;  // from the save dialog
-    bool m_pendingSaveIsCopy = false;
+    std::string m_chosenSavePath;  // from the save dialog
     std::unique_ptr<FileDialogRunner> m_dialog;
+    // Main thread only: the save waiting for the user's name, if any.
+    std::optional<PendingSave> m_pendingSave;
 };
 
 extern DocViewManager* g_docViewManager;

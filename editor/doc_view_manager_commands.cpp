@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -59,19 +60,16 @@ char* DocViewManager::HandleCommand(const char* sender, const char* command,
             StartOpenDialog(GetDocument(m_rows[row].m_docIndex).m_path.m_directory);
         }
     } else if (Is(command, "RecloadAllSelected")) {
-        for (int i = 0; i < NumDocs(); ++i) {
-            const int row = RowOf(i);
-            if (row >= 0 && m_rows[row].m_selected) {
-                ReloadDoc(i, false);
-            }
-        }
-    } else if (Is(command, "ReloadAllInFolder") || Is(command, "CloseAllInFolder")) {
-        ForFolderOfAnchor(Is(command, "CloseAllInFolder"));
+        ReloadList(SelectedDocs());
+    } else if (Is(command, "ReloadAllInFolder")) {
+        ReloadList(DocsOfAnchorFolder());
+    } else if (Is(command, "CloseAllInFolder")) {
+        CloseList(DocsOfAnchorFolder());
     } else if (Is(command, "New")) {
         NewUntitled();
     } else if (Is(command, "Open")) {
         if (arguments && *arguments) {
-            Open(TypedPath(arguments).c_str());
+            Open(TypedPath(arguments, m_current).c_str());
         }
     } else if (Is(command, "OpenDialog")) {
         DocView* view = GetCurrentView();
@@ -82,9 +80,7 @@ char* DocViewManager::HandleCommand(const char* sender, const char* command,
             RebuildRows();
         }
     } else if (Is(command, "CloseAll")) {
-        while (NumDocs() > 0 && CloseDoc(0, true)) {
-        }
-        RebuildRows();
+        CloseAll();
     } else if (Is(command, "CloseAllSelected")) {
         CloseSelected();
     } else if (Is(command, "Delete")) {
@@ -96,18 +92,25 @@ char* DocViewManager::HandleCommand(const char* sender, const char* command,
             ReloadDoc(m_current, true);
         }
     } else if (Is(command, "ReloadAll")) {
-        for (int i = 0; i < NumDocs(); ++i) {
-            ReloadDoc(i, false);
+        std::vector<int> all(m_docs.size());
+        for (size_t i = 0; i < m_docs.size(); ++i) {
+            all[i] = m_docs[i].m_id;
         }
+        ReloadList(all);
     } else if (Is(command, "Save")) {
         if (m_current >= 0) {
             Save(m_current);
         }
     } else if (Is(command, "SaveAs") || Is(command, "SaveACopy")) {
-        if (m_current >= 0) {
-            const std::string path = TypedPath(arguments ? arguments : "");
-            Is(command, "SaveAs") ? SaveAs(m_current, path.c_str())
-                                  : SaveACopy(m_current, path.c_str());
+        const bool copy = Is(command, "SaveACopy");
+        const char* typed = arguments ? arguments : "";
+        if (m_pendingSave && m_pendingSave->m_onCommandLine && m_pendingSave->m_copy == copy &&
+            sender && StringEqualsNoCase(sender, "CommandLine")) {
+            // The answer to "Save as:" belongs to the document that asked, current or not.
+            FinishPendingSave(false, TypedPath(typed, IndexOfId(m_pendingSave->m_docId)));
+        } else if (m_current >= 0) {
+            const std::string path = TypedPath(typed, m_current);
+            copy ? SaveACopy(m_current, path.c_str()) : SaveAs(m_current, path.c_str());
         }
     } else if (Is(command, "SaveAsWithDialog") || Is(command, "SaveACopyWithDialog")) {
         if (m_current >= 0) {

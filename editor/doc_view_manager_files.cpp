@@ -65,6 +65,25 @@ int DocViewManager::IndexOfView(const DocView* view) const
     return -1;
 }
 
+int DocViewManager::IndexOfId(int id) const
+{
+    for (size_t i = 0; i < m_docs.size(); ++i) {
+        if (m_docs[i].m_id == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<int> DocViewManager::IdsOf(const std::vector<int>& indices) const
+{
+    std::vector<int> ids;
+    for (const int index : indices) {
+        ids.push_back(m_docs[index].m_id);
+    }
+    return ids;
+}
+
 int DocViewManager::Open(const char* path)
 {
     const int index = OpenWithoutMakingCurrent(path);
@@ -141,9 +160,11 @@ bool DocViewManager::CloseDoc(int index, bool ask)
             Ask("Save changes to " + path, MessageDialogKind::YesNoCancel);
         if (answer == ResultYes) {
             // An untitled document needs a name first: the save dialog asks for it, and the
-            // document stays open meanwhile.
+            // document stays open until it is saved under that name.
             if (IsUntitledPath(path)) {
-                Save(index);
+                if (StartSaveDialog(index, false)) {
+                    m_pendingSave->m_closeDoc = true;
+                }
                 return false;
             }
             if (!doc.Save()) {
@@ -193,7 +214,9 @@ bool DocViewManager::ReloadDoc(int index, bool force)
         }
         return false;
     }
-    if (!force && !doc.IsModified() && !doc.IsChangedOnDisk()) {
+    // Only a file that changed on disk is worth reloading unasked: the user's own edits to a
+    // file nobody else touched are never offered for throwing away.
+    if (!force && !doc.IsChangedOnDisk()) {
         return true;
     }
     if (doc.IsModified()) {
@@ -208,6 +231,9 @@ bool DocViewManager::ReloadDoc(int index, bool force)
     }
     const int cursorX = doc.m_cursorX;
     const int cursorY = doc.m_cursorY;
+    const DocView& oldView = *m_docs[index].m_view;
+    const double hScroll = oldView.m_hScrollTarget;
+    const double vScroll = oldView.m_vScrollTarget;
     const int stamp = m_docs[index].m_stamp;
     const bool wasCurrent = index == m_current;
     const std::string fileName = doc.m_path.m_filename;
@@ -220,6 +246,9 @@ bool DocViewManager::ReloadDoc(int index, bool force)
         return false;
     }
     GetDocument(reopened).SetCursor(cursorX, cursorY, false);
+    DocView& view = *m_docs[reopened].m_view;
+    view.m_hScroll = view.m_hScrollTarget = hScroll;
+    view.m_vScroll = view.m_vScrollTarget = vScroll;
     m_docs[reopened].m_stamp = stamp;
     if (g_statusBar) {
         g_statusBar->ShowMessage("%s reloaded", fileName.c_str());
@@ -301,7 +330,7 @@ bool DocViewManager::SaveAs(int index, const char* path)
         m_current = -1;
     }
     const int stamp = entry.m_stamp;
-    const int reinserted = Insert(std::move(entry.m_view));
+    const int reinserted = Insert(std::move(entry.m_view), entry.m_id);
     m_docs[reinserted].m_stamp = stamp;
     MakeCurrent(reinserted);
     RebuildRows();
@@ -359,7 +388,15 @@ bool DocViewManager::AskAndSaveBeforeQuit()
         const MessageDialogResult answer =
             Ask(std::string("Save changes to ") + doc.GetFilename(), MessageDialogKind::YesNoCancel);
         if (answer == ResultYes) {
-            stopped = !Save(i);
+            const int id = m_docs[i].m_id;
+            if (!Save(i)) {
+                if (WaitsForName(id)) {
+                    // The quit goes on once the untitled document has its name.
+                    m_pendingSave->m_then = AfterNaming::Quit;
+                    return false;
+                }
+                stopped = true;
+            }
         } else if (answer == ResultNo) {
             doc.m_dontAskToSave = true;
         } else {
@@ -374,38 +411,73 @@ bool DocViewManager::AskAndSaveBeforeQuit()
     return !stopped;
 }
 
-void DocViewManager::CloseSelected()
+void DocViewManager::CloseAll()
 {
-    std::vector<DocView*> selected;
-    for (const FileListRow& row : m_rows) {
-        if (row.m_selected && row.m_docIndex >= 0) {
-            selected.push_back(m_docs[row.m_docIndex].m_view.get());
+    while (NumDocs() > 0) {
+        const int id = m_docs[0].m_id;
+        if (!CloseDoc(0, true)) {
+            if (WaitsForName(id)) {
+                m_pendingSave->m_then = AfterNaming::CloseAll;
+            }
+            break;
         }
     }
-    // Indices move as documents close; each is looked up again, so a cancelled one is skipped
-    // without disturbing the others.
-    for (DocView* view : selected) {
-        CloseDoc(IndexOfView(view), true);
-    }
     RebuildRows();
-    const float h = static_cast<float>(std::max(1, g_propFont.m_charHeight));
-    const float lastVisible = static_cast<float>(m_rows.size()) * h - static_cast<float>(m_height);
-    m_scrollTarget = std::max(0.0f, std::min(m_scrollTarget, lastVisible));
-    m_anchorRow = RowOf(m_current);
 }
 
-void DocViewManager::ForFolderOfAnchor(bool close)
+void DocViewManager::CloseList(const std::vector<int>& ids)
 {
-    std::vector<DocView*> inFolder;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int index = IndexOfId(ids[k]);
+        // A cancelled question leaves that document open and goes on with the others.
+        if (index >= 0 && !CloseDoc(index, true) && WaitsForName(ids[k])) {
+            m_pendingSave->m_then = AfterNaming::CloseList;
+            m_pendingSave->m_closeNext.assign(ids.begin() + static_cast<long>(k) + 1, ids.end());
+            break;
+        }
+    }
+    RebuildRows();
+}
+
+void DocViewManager::ReloadList(const std::vector<int>& ids)
+{
+    // Reloading replaces the document's entry: each is found again by its identity.
+    for (const int id : ids) {
+        const int index = IndexOfId(id);
+        if (index >= 0) {
+            ReloadDoc(index, false);
+        }
+    }
+}
+
+std::vector<int> DocViewManager::SelectedDocs() const
+{
+    std::vector<int> indices;
+    for (const FileListRow& row : m_rows) {
+        if (row.m_selected && row.m_docIndex >= 0) {
+            indices.push_back(row.m_docIndex);
+        }
+    }
+    return IdsOf(indices);
+}
+
+std::vector<int> DocViewManager::DocsOfAnchorFolder() const
+{
+    std::vector<int> indices;
     for (int row = m_anchorRow + 1; row >= 1 && row < static_cast<int>(m_rows.size()); ++row) {
         if (m_rows[row].m_docIndex < 0) {
             break;
         }
-        inFolder.push_back(m_docs[m_rows[row].m_docIndex].m_view.get());
+        indices.push_back(m_rows[row].m_docIndex);
     }
-    for (DocView* view : inFolder) {
-        const int index = IndexOfView(view);
-        close ? CloseDoc(index, true) : ReloadDoc(index, false);
-    }
-    RebuildRows();
+    return IdsOf(indices);
+}
+
+void DocViewManager::CloseSelected()
+{
+    CloseList(SelectedDocs());
+    const float h = static_cast<float>(std::max(1, g_propFont.m_charHeight));
+    const float lastVisible = static_cast<float>(m_rows.size()) * h - static_cast<float>(m_height);
+    m_scrollTarget = std::max(0.0f, std::min(m_scrollTarget, lastVisible));
+    m_anchorRow = RowOf(m_current);
 }

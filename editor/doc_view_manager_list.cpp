@@ -22,7 +22,7 @@ int RowHeight()
 
 }  // namespace
 
-int DocViewManager::Insert(std::unique_ptr<DocView> view)
+int DocViewManager::Insert(std::unique_ptr<DocView> view, int id)
 {
     std::vector<std::string> paths;
     paths.reserve(m_docs.size());
@@ -30,7 +30,7 @@ int DocViewManager::Insert(std::unique_ptr<DocView> view)
         paths.emplace_back(entry.m_view->GetDocument().GetFilename());
     }
     const int index = FileListInsertPosition(paths, view->GetDocument().GetFilename());
-    m_docs.insert(m_docs.begin() + index, Entry{std::move(view), 0});
+    m_docs.insert(m_docs.begin() + index, Entry{std::move(view), 0, id != 0 ? id : ++m_lastId});
     if (m_current >= index) {
         ++m_current;
     }

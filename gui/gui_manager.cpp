@@ -6,7 +6,6 @@
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "editor/command_line_request.h"
-#include "editor/doc_view_manager.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
 #include "lib/profile_section.h"
@@ -66,6 +65,7 @@ GuiManager::~GuiManager()
     g_commandSender.UnregisterReceiver(this);
     // The command line goes with the tree.
     g_requestCommandLineInput = nullptr;
+    g_commandLineWaiting = nullptr;
     m_focus = nullptr;
     m_modal = nullptr;
     while (!m_adopted.empty()) {
@@ -223,8 +223,6 @@ void GuiManager::Advance()
     if (!m_modal && g_keyboardShortcutManager) {
         g_keyboardShortcutManager->Advance();
     }
-    m_quit = m_exitRequested;
-    m_exitRequested = false;
     m_cursor.BeginFrame();
 
     if (m_modal) {
@@ -245,9 +243,13 @@ void GuiManager::Advance()
             m_root->Advance();
         }
     }
-    // The quit survived the save questions: the open files are remembered for the next run.
-    if (m_quit && g_docViewManager) {
-        g_docViewManager->SaveOpenedFiles();
+    // Every way out (the close button, Alt+F4, "Exit", the termination signal) asks the save
+    // questions here, whatever holds the focus. One that arrives in a nested pass (a load's
+    // progress box) waits until the pass that started it is over.
+    m_quit = false;
+    if (m_exitRequested && !m_modal) {
+        m_exitRequested = false;
+        m_quit = !m_confirmQuit || m_confirmQuit();
     }
     g_tooltip.Advance();
 }

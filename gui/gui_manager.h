@@ -73,6 +73,9 @@ public:
 
     // Answers the current document view; set by the document manager.
     std::function<Widget*()> m_currentDocView;
+    // Asks the save questions before the program ends and remembers what is open; true when
+    // the quit may go ahead. Set by the document manager; without it a quit just happens.
+    std::function<bool()> m_confirmQuit;
     // Whether the mouse is over an open menu of the menu bar; set by the menu bar.
     std::function<bool()> m_mouseOverOpenMenu;
 

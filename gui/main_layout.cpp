@@ -78,6 +78,7 @@ void GuiManager::CreateMainLayout()
                                               const char* responseCommand) {
         return commandLine->TakeInput(prompt, initialText, responseObject, responseCommand);
     };
+    g_commandLineWaiting = [commandLine] { return commandLine->IsWaiting(); };
 
     auto* output = Make<ContainerTabbed>(*this, "OutputWindow", main);
     output->m_focusable = false;

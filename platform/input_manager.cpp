@@ -286,9 +286,12 @@ void InputManager::HandleWheel(int wheelDelta)
     ResetIdleCounter();
 }
 
-void InputManager::HandleFocus(bool gained)
+void InputManager::HandleFocus(bool gained, bool systemTracksKeys)
 {
-    if (gained) {
+    if (gained && systemTracksKeys) {
+        m_windowHasFocus = true;
+        ResetIdleCounter();
+    } else if (gained) {
         m_windowHasFocus = true;
         memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
         memset(m_newKeyUps, 0, sizeof(m_newKeyUps));

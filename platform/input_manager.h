@@ -53,8 +53,11 @@ public:
     // user). Only whole notches count.
     void HandleWheel(int wheelDelta);
 
-    // The window gained or lost the keyboard focus. Gaining it releases every held key.
-    void HandleFocus(bool gained);
+    // The window gained or lost the keyboard focus. Gaining it releases every held key, unless
+    // the system tracks the keys itself: it then reports the releases made while the window was
+    // away as key ups, and may report the focus only after the first keys typed into the window,
+    // which would otherwise be lost.
+    void HandleFocus(bool gained, bool systemTracksKeys = false);
 
     // The window's close button was pressed.
     void RequestQuit() { m_quitRequested = true; }

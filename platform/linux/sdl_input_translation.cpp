@@ -136,6 +136,9 @@ bool TranslateMouseButton(const SDL_MouseButtonEvent& event, InputManager& input
     default:
         return false;
     }
+    // The press happens where the event says, also when no motion led there since a change of
+    // focus put the mouse nowhere.
+    input.HandleMouseMove(event.x, event.y);
     input.HandleMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
     return true;
 }
@@ -144,7 +147,9 @@ bool TranslateWindowEvent(const SDL_WindowEvent& event, InputManager& input)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        input.HandleFocus(true);
+        // SDL reports the keys let go while the window was away as releases when the focus
+        // returns, and reports the focus itself a moment late: a key typed in between is real.
+        input.HandleFocus(true, true);
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         input.HandleFocus(false);

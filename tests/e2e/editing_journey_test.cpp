@@ -4,88 +4,20 @@
 // lines, lists the recent files in the File menu and knows the key the user bound.
 
 #include "e2e/editor_home.h"
-#include "e2e/program_runner.h"
-#include "e2e/screen_reader.h"
-#include "e2e/virtual_display.h"
+#include "e2e/editor_on_x.h"
 #include "e2e/wait_until.h"
-#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 600;
 constexpr int kExitCode = 18;
 
-class EditingJourney : public testing::Test
+class EditingJourney : public EditorOnX
 {
 protected:
-    void SetUp() override
-    {
-        if (!VirtualDisplay::IsAvailable()) {
-            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
-        }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(m_display->IsRunning());
-        WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
-        std::ofstream(m_alpha) << "alpha\n";
-        std::ofstream(m_beta) << "b1\nb2\nb3\n";
-
-        // The file chooser the editor runs is this stand-in, which notes how it was asked and
-        // answers the path the test wants.
-        std::filesystem::create_directories(m_appData.Path() + "/bin");
-        const std::string chooser = m_appData.Path() + "/bin/zenity";
-        std::ofstream(chooser) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << m_chooserLog
-                               << "'\ncat '" << m_chooserAnswer << "'\n";
-        chmod(chooser.c_str(), 0755);
-    }
-
-    std::string Home() const { return m_appData.Path() + "/Scrivlet"; }
-
-    std::map<std::string, std::string> Environment() const
-    {
-        std::map<std::string, std::string> environment =
-            EnvironmentOnX(m_display->Name(), m_appData.Path());
-        environment["XDG_RUNTIME_DIR"] = "";
-        environment["PATH"] = m_appData.Path() + "/bin:/usr/bin:/bin";
-        return environment;
-    }
-
-    std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,
-                                          const std::string& title)
-    {
-        auto program = std::make_unique<RunningProgram>(arguments, Environment());
-        EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title) || !program->IsRunning(); }))
-            << program->StandardError();
-        EXPECT_TRUE(program->IsRunning()) << program->StandardError();
-        return program;
-    }
-
-    // True once the window has this exact title; it is then the window keys are typed into.
-    bool ShowsTitle(const std::string& title)
-    {
-        const std::string window = m_display->FindWindow(title);
-        if (!window.empty()) {
-            m_window = window;
-        }
-        return !window.empty();
-    }
-
-    void ExpectTitle(const std::string& title)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title); })) << "title " << title;
-    }
-
-    void Key(const std::string& key) { EXPECT_TRUE(m_display->PressKey(m_window, key)) << key; }
-    void Type(const std::string& text) { EXPECT_TRUE(m_display->TypeText(m_window, text)); }
-
     void QuitWithAltF4(RunningProgram& program)
     {
         Key("alt+F4");
@@ -93,30 +25,17 @@ protected:
         EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
     }
 
-    // For a person to look at: SCRIVLET_SCREENSHOT_DIR names a folder for the pictures.
-    void Snapshot(const std::string& name)
-    {
-        if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
-            SavePicture(std::string(folder) + "/" + name + ".ppm",
-                        ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight), kWidth,
-                        kHeight);
-        }
-    }
-
-    std::unique_ptr<VirtualDisplay> m_display;
-    TemporaryFolder m_appData;
-    std::string m_window;
     const std::string m_alpha = m_appData.Path() + "/alpha.txt";
     const std::string m_beta = m_appData.Path() + "/beta.txt";
     const std::string m_gamma = m_appData.Path() + "/gamma.txt";
-    const std::string m_chooserLog = m_appData.Path() + "/chooser.log";
-    const std::string m_chooserAnswer = m_appData.Path() + "/chooser.answer";
 };
 
 }  // namespace
 
 TEST_F(EditingJourney, FilesEditedSavedClosedAndBroughtBackAfterARestart)
 {
+    std::ofstream(m_alpha) << "alpha\n";
+    std::ofstream(m_beta) << "b1\nb2\nb3\n";
     {
         std::unique_ptr<RunningProgram> editor =
             Start({SCRIVLET_BINARY, m_alpha}, "Scrivlet - [" + m_alpha + "]");

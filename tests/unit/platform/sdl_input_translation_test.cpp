@@ -308,14 +308,12 @@ TEST(SdlInputTranslation, MouseAndWindowEventsBecomeTheirMessages)
     EXPECT_EQ(input.m_mouseX, -1);
     EXPECT_EQ(input.m_mouseY, -1);
 
-    TranslateSdlInputEvent(KeyEvent(true, SDL_SCANCODE_A, SDLK_a, KMOD_NONE), input);
     TranslateSdlInputEvent(motion, input);
     EXPECT_TRUE(TranslateSdlInputEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), input));
     EXPECT_FALSE(input.m_windowHasFocus);
     EXPECT_EQ(input.m_mouseX, -1);
     EXPECT_TRUE(TranslateSdlInputEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), input));
     EXPECT_TRUE(input.m_windowHasFocus);
-    EXPECT_EQ(g_keys[65], 0);
 
     EXPECT_TRUE(TranslateSdlInputEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE), input));
     EXPECT_TRUE(input.m_quitRequested);
@@ -324,4 +322,28 @@ TEST(SdlInputTranslation, MouseAndWindowEventsBecomeTheirMessages)
     SDL_Event user{};
     user.type = SDL_USEREVENT;
     EXPECT_FALSE(TranslateSdlInputEvent(user, input));
+}
+
+// After a question box the system reports the focus back a moment after it really returned:
+// the first key typed into the window, and the first click, arrive before it.
+TEST(SdlInputTranslation, TheFirstKeyAndClickAfterTheFocusReturnsAreKept)
+{
+    InputManager input;
+    TranslateSdlInputEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), input);
+    TranslateSdlInputEvent(KeyEvent(true, SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE), input);
+    TranslateSdlInputEvent(KeyEvent(false, SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE), input);
+    TranslateSdlInputEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), input);
+    input.Advance();
+    EXPECT_EQ(SetCodes(g_keyDowns), std::set<int>{40});
+
+    // The pointer has not moved since the focus change put the mouse nowhere: the click is
+    // where the button went down.
+    SDL_Event press = ButtonEvent(true, SDL_BUTTON_LEFT);
+    press.button.x = 450;
+    press.button.y = 550;
+    TranslateSdlInputEvent(press, input);
+    input.Advance();
+    EXPECT_TRUE(input.m_lmbPressed);
+    EXPECT_EQ(input.m_mouseX, 450);
+    EXPECT_EQ(input.m_mouseY, 550);
 }

@@ -1,0 +1,94 @@
+#include "e2e/editor_on_x.h"
+
+#include "e2e/editor_home.h"
+#include "e2e/screen_reader.h"
+#include "e2e/wait_until.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+void EditorOnX::SetUp()
+{
+    if (!VirtualDisplay::IsAvailable()) {
+        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+    }
+    m_display = std::make_unique<VirtualDisplay>();
+    ASSERT_TRUE(m_display->IsRunning());
+    WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
+
+    std::filesystem::create_directories(m_appData.Path() + "/bin");
+    const std::string chooser = m_appData.Path() + "/bin/zenity";
+    std::ofstream(chooser) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << m_chooserLog
+                           << "'\n[ -s '" << m_chooserAnswer << "' ] || exit 1\ncat '"
+                           << m_chooserAnswer << "'\n";
+    chmod(chooser.c_str(), 0755);
+}
+
+std::map<std::string, std::string> EditorOnX::Environment() const
+{
+    std::map<std::string, std::string> environment =
+        EnvironmentOnX(m_display->Name(), m_appData.Path());
+    environment["XDG_RUNTIME_DIR"] = "";
+    environment["PATH"] = m_appData.Path() + "/bin:/usr/bin:/bin";
+    return environment;
+}
+
+std::unique_ptr<RunningProgram> EditorOnX::Start(const std::vector<std::string>& arguments,
+                                                 const std::string& title)
+{
+    auto program = std::make_unique<RunningProgram>(arguments, Environment());
+    EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title) || !program->IsRunning(); }))
+        << program->StandardError();
+    EXPECT_TRUE(program->IsRunning()) << program->StandardError();
+    return program;
+}
+
+bool EditorOnX::ShowsTitle(const std::string& title)
+{
+    const std::string window = m_display->FindWindow(title);
+    if (!window.empty()) {
+        m_window = window;
+    }
+    return !window.empty();
+}
+
+void EditorOnX::ExpectTitle(const std::string& title)
+{
+    EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title); })) << "title " << title;
+}
+
+void EditorOnX::AnswerQuestion(const std::string& key)
+{
+    std::string question;
+    ASSERT_TRUE(WaitUntil([&] {
+        question = m_display->FindWindow("Scrivlet");
+        return !question.empty() && question != m_window;
+    })) << "no question asked";
+    EXPECT_TRUE(m_display->PressKey(question, key));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(WaitUntil([&] { return !m_display->WindowSize(question, &width, &height); }))
+        << "the question stays after " << key;
+}
+
+void EditorOnX::Key(const std::string& key)
+{
+    EXPECT_TRUE(m_display->PressKey(m_window, key)) << key;
+}
+
+void EditorOnX::Type(const std::string& text)
+{
+    EXPECT_TRUE(m_display->TypeText(m_window, text));
+}
+
+void EditorOnX::Snapshot(const std::string& name)
+{
+    if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
+        SavePicture(std::string(folder) + "/" + name + ".ppm",
+                    ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight), kWidth,
+                    kHeight);
+    }
+}
