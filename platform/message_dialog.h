@@ -22,6 +22,13 @@ enum MessageDialogResult {
 // without a display still reads them.
 MessageDialogResult MessageDialog(const char* caption, const char* text, MessageDialogKind kind);
 
+// The box is shown by a fresh start of the program, which does nothing else: a copy forked
+// from the editor itself, which has several threads, can wait for ever for a lock another
+// thread held at that moment. main() hands such a start here before anything else.
+bool IsMessageBoxStart(int argc, const char* const* argv);
+// Shows the box the arguments describe and ends the process with its answer.
+[[noreturn]] void RunMessageBoxStart(int argc, const char* const* argv);
+
 // Tests answer message boxes without a person: while answers are queued, each dialog takes the
 // oldest one instead of showing a box, and is remembered for TakeAnsweredMessageDialogs.
 struct AnsweredMessageDialog {

@@ -3,12 +3,22 @@
 #include "platform/window_manager.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -59,29 +69,18 @@ ButtonSet ButtonsFor(MessageDialogKind kind)
     return {1, {{kReturn | kEscape, ResultOk, "OK"}}};
 }
 
-}  // namespace
+constexpr char kMessageBoxOption[] = "--show-message-box";
+// The answer comes back as the exit code of the start that showed the box, offset so that no
+// other way of ending (a crash, a sanitiser's report) passes for one.
+constexpr int kAnswerExitBase = 100;
 
-MessageDialogResult MessageDialog(const char* caption, const char* text, MessageDialogKind kind)
+MessageDialogResult ShowSdlBox(const char* caption, const char* text, MessageDialogKind kind,
+                               SDL_Window* owner)
 {
-    MessageDialogResult answer;
-    if (TakeQueuedAnswer(caption, text, kind, &answer)) {
-        return answer;
-    }
-
-    fprintf(stderr, "%s\n%s\n", caption, text);
-    fflush(stderr);
-    if (HeadlessVideoRequested()) {
-        return ResultNotShown;
-    }
-
     const ButtonSet set = ButtonsFor(kind);
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    // On the main thread the box belongs to the editor's window and stays in front of it; a
-    // box asked for by another thread stands alone.
-    data.window = g_windowManager && g_windowManager->IsWindowThread()
-                      ? static_cast<SDL_Window*>(g_windowManager->NativeWindow())
-                      : nullptr;
+    data.window = owner;
     data.title = caption;
     data.message = text;
     data.numbuttons = set.count;
@@ -100,6 +99,93 @@ MessageDialogResult MessageDialog(const char* caption, const char* text, Message
     default:
         return ResultOther;
     }
+}
+
+// On the main thread the box belongs to the editor's window and stays in front of it; a box
+// asked for by another thread, or before the window exists, stands alone. 0 for none.
+unsigned long OwnerWindowId()
+{
+    if (!g_windowManager || !g_windowManager->IsWindowThread()) {
+        return 0;
+    }
+    auto* window = static_cast<SDL_Window*>(g_windowManager->NativeWindow());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return static_cast<unsigned long>(info.info.x11.window);
+}
+
+MessageDialogResult ShowInOwnProcess(const char* caption, const char* text, MessageDialogKind kind)
+{
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) {
+        return ResultNotShown;
+    }
+    program[length] = '\0';
+    std::string kindText = std::to_string(static_cast<int>(kind));
+    std::string owner = std::to_string(OwnerWindowId());
+    std::string option = kMessageBoxOption;
+    std::string captionText = caption;
+    std::string messageText = text;
+    char* argv[] = {program,           option.data(),   captionText.data(), messageText.data(),
+                    kindText.data(),   owner.data(),    nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        return ResultNotShown;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return ResultNotShown;
+        }
+    }
+    const int answer = WIFEXITED(status) ? WEXITSTATUS(status) - kAnswerExitBase : -100;
+    return answer >= ResultNotShown && answer <= ResultYes ? static_cast<MessageDialogResult>(answer)
+                                                           : ResultNotShown;
+}
+
+}  // namespace
+
+bool IsMessageBoxStart(int argc, const char* const* argv)
+{
+    return argc == 6 && strcmp(argv[1], kMessageBoxOption) == 0;
+}
+
+void RunMessageBoxStart(int argc, const char* const* argv)
+{
+    MessageDialogResult answer = ResultNotShown;
+    if (IsMessageBoxStart(argc, argv)) {
+        const int kind = atoi(argv[4]);
+        const unsigned long ownerId = strtoul(argv[5], nullptr, 10);
+        SDL_Window* owner = nullptr;
+        if (ownerId != 0 && SDL_Init(SDL_INIT_VIDEO) == 0) {
+            owner = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(ownerId)));
+        }
+        if (kind >= 0 && kind <= static_cast<int>(MessageDialogKind::OkCancel)) {
+            answer = ShowSdlBox(argv[2], argv[3], static_cast<MessageDialogKind>(kind), owner);
+        }
+    }
+    fflush(stderr);
+    // Nothing of this start needs tidying, and the libraries' leftovers are not the editor's.
+    _exit(kAnswerExitBase + answer);
+}
+
+MessageDialogResult MessageDialog(const char* caption, const char* text, MessageDialogKind kind)
+{
+    MessageDialogResult answer;
+    if (TakeQueuedAnswer(caption, text, kind, &answer)) {
+        return answer;
+    }
+
+    fprintf(stderr, "%s\n%s\n", caption, text);
+    fflush(stderr);
+    if (HeadlessVideoRequested()) {
+        return ResultNotShown;
+    }
+    return ShowInOwnProcess(caption, text, kind);
 }
 
 void QueueMessageDialogAnswer(MessageDialogResult answer)
