@@ -13,6 +13,7 @@
 #include "platform/resource_manager.h"
 
 #include "unit/gui/paced_gui_fixture.h"
+#include "unit/gui/shipped_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -379,4 +380,64 @@ TEST_F(DocViewManagerTest, DroppedAndHandedOverFilesOpenThroughTheWindow)
     m_windows->m_fileOpenHandler->OpenFileRequest(a.c_str());
     EXPECT_EQ(CurrentPath(), a);
     EXPECT_EQ(GetCurrentDocView(), m_dvm->GetCurrentView());
+}
+
+namespace {
+
+// The document manager with the shipped key bindings, keys pressed as a user presses them.
+class DocumentKeysTest : protected ShippedKeys, public DocViewManagerTest
+{
+protected:
+    static constexpr int kEnter = 13;
+    static constexpr int kEnd = 35;
+    static constexpr int kHome = 36;
+    static constexpr int kUp = 38;
+    static constexpr int kDown = 40;
+
+    // Down in one frame, up in the next, with the character the key types, if any.
+    void Tap(int code, const char* typed = "")
+    {
+        PressKey(code);
+        TypeText(typed);
+        Step();
+        Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocument)
+{
+    const std::string a = File("a.txt");
+    const std::string b = File("b.txt");
+    const std::string c = File("c.txt");
+    for (const std::string& path : {a, b, c}) {
+        m_dvm->Open(path.c_str());
+    }
+    m_gui->SetFocus(m_dvm);
+    Step();
+
+    const struct {
+        int key;
+        std::string current;
+    } steps[] = {{kUp, b}, {kUp, a}, {kDown, b}, {kEnd, c}, {kHome, a}, {kDown, b}};
+    for (const auto& step : steps) {
+        Tap(step.key);
+        EXPECT_EQ(CurrentPath(), step.current) << "after key " << step.key;
+        EXPECT_EQ(m_gui->m_focus, m_dvm) << "after key " << step.key;
+    }
+
+    // Enter takes the user into the chosen document, where keys and typing act on its text.
+    Tap(kEnter, "\r");
+    ASSERT_NE(m_dvm->GetCurrentView(), nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_dvm->GetCurrentView());
+    Document& document = m_dvm->GetCurrentView()->GetDocument();
+    EXPECT_EQ(document.GetFilename(), b);
+    EXPECT_FALSE(document.IsModified()) << "the Enter that chose the document typed nothing";
+    Tap(kDown);
+    EXPECT_EQ(CurrentPath(), b);
+    EXPECT_EQ(document.m_cursorY, 1);
+    TypeText("x");
+    Step();
+    EXPECT_EQ(std::string(document.GetLine(1)), "x");
 }
