@@ -3,8 +3,11 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
+#include "editor/breakpoints_manager.h"
 #include "editor/document_commands.h"
 #include "editor/recent_files.h"
+#include "gui/menu.h"
+#include "gui/menu_bar.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -389,10 +392,12 @@ class DocumentKeysTest : protected ShippedKeys, public DocViewManagerTest
 {
 protected:
     static constexpr int kEnter = 13;
+    static constexpr int kAlt = 18;
     static constexpr int kEnd = 35;
     static constexpr int kHome = 36;
     static constexpr int kUp = 38;
     static constexpr int kDown = 40;
+    static constexpr int kF9 = 120;
 
     // Down in one frame, up in the next, with the character the key types, if any.
     void Tap(int code, const char* typed = "")
@@ -440,4 +445,39 @@ TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocu
     TypeText("x");
     Step();
     EXPECT_EQ(std::string(document.GetLine(1)), "x");
+}
+
+TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
+{
+    BreakpointsManager breakpoints;
+    const std::string a = File("a.txt", "1\n2\n3\n");
+    m_dvm->Open(a.c_str());
+    DocView* view = m_dvm->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    m_gui->SetFocus(view);
+    view->GetDocument().SetCursor(0, 1, false);
+    Step();
+
+    Tap(kF9);
+    EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), 1);
+
+    // Beside the bookmarks in the Search menu, showing its key; Alt+S and its letter choose it.
+    auto* bar = dynamic_cast<MenuBar*>(m_gui->GetWidgetByName("MenuBar"));
+    ASSERT_NE(bar, nullptr);
+    Menu* search = bar->FindMenu("Search");
+    ASSERT_NE(search, nullptr);
+    const MenuItem* item = search->FindItemByHotkey('p');
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_label, "Toggle Breakpoint");
+    EXPECT_EQ(item->m_shortcutText, "F9");
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, kAlt);
+    Step();
+    Tap('S');
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, kAlt);
+    Step();
+    ASSERT_EQ(bar->m_openMenu, search);
+    TypeText("p");
+    Step();
+    EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), -1);
+    EXPECT_EQ(m_gui->m_focus, view);
 }
