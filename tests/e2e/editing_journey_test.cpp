@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 600;
-constexpr int kExitCode = 18;
+// A session that ends normally ends with success.
+constexpr int kExitCode = 0;
 
 class EditingJourney : public testing::Test
 {
