@@ -52,7 +52,7 @@ private:
 
 }  // namespace
 
-void AppMain(const char* file)
+void AppMain(const std::vector<std::string>& files)
 {
     InstallTerminationHandler();
 
@@ -107,14 +107,14 @@ void AppMain(const char* file)
     // The menu bar lists them at the end of the File menu when it is built.
     g_recentFilePaths = [] { return g_recentFiles.Paths(); };
     guiManager->CreateMainLayout();
-    // 17. the documents: the previous run's files, then `file`, else one untitled document
+    // 17. the documents: the previous run's files, then `files`, else one untitled document
     // that the first file opened replaces while it has no changes
     if (DocViewManager* documents = g_docViewManager) {
         if (prefsManager->GetInt("LoadPreviousFilesOnStartup") != 0) {
             documents->RestoreOpenedFiles();
         }
-        if (file) {
-            documents->Open(file);
+        for (const std::string& file : files) {
+            documents->Open(file.c_str());
         }
         if (!documents->GetCurrentView()) {
             documents->NewUntitled();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Creates the managers in their fixed order, runs the main loop until the GUI decides to quit,
-// then writes the user's state back to the home folder. `file` is the full path of the file
-// named on the command line, or null.
-void AppMain(const char* file);
+// then writes the user's state back to the home folder. `files` are the full paths of the
+// files named on the command line, opened in that order.
+void AppMain(const std::vector<std::string>& files);

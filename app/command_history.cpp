@@ -21,6 +21,15 @@ constexpr float kBottomMargin = 100.0f;  // the list scrolls until its last 100 
 constexpr int kSmoothingSteps = 6;
 constexpr double kLongestStep = 0.2;
 constexpr int kColumnWidth = 150;
+constexpr int kColumnGap = 8;  // at least this much space follows a column's widest text
+
+void MeasureNewTexts(const std::vector<std::string>& texts, std::vector<int>& widths)
+{
+    while (widths.size() < texts.size()) {
+        const std::string& text = texts[widths.size()];
+        widths.push_back(g_propFont.GetTextWidth(text.c_str(), static_cast<int>(text.size())));
+    }
+}
 
 }  // namespace
 
@@ -32,6 +41,7 @@ CommandHistory::CommandHistory(const char* name, Widget* parent)
 {
     m_vScrollBar->SetPosition(0);
     m_vScrollBar->m_wheelStep = 30 * g_propFont.m_charHeight;
+    PlaceColumns();
 }
 
 CommandHistory::~CommandHistory() = default;
@@ -167,6 +177,25 @@ void CommandHistory::Advance()
     m_vScrollBar->Advance();
 }
 
+void CommandHistory::PlaceColumns()
+{
+    MeasureNewTexts(m_names, m_nameWidths);
+    MeasureNewTexts(m_commands, m_commandWidths);
+    // Slots 0 to m_count - 1 hold every logged entry, whether or not the ring has wrapped.
+    std::array<int, 3> widest{};
+    for (int slot = 0; slot < m_count; ++slot) {
+        const CommandHistoryEntry& entry = m_ring[slot];
+        widest[0] = std::max(widest[0], m_nameWidths[entry.m_sender]);
+        widest[1] = std::max(widest[1], m_nameWidths[entry.m_object]);
+        widest[2] = std::max(widest[2], m_commandWidths[entry.m_command]);
+    }
+    m_columnLeft[0] = 0;
+    for (size_t column = 1; column < m_columnLeft.size(); ++column) {
+        m_columnLeft[column] =
+            m_columnLeft[column - 1] + std::max(kColumnWidth, widest[column - 1] + kColumnGap);
+    }
+}
+
 void CommandHistory::Render()
 {
     if (!g_guiManager) {
@@ -182,15 +211,19 @@ void CommandHistory::Render()
     const int first = static_cast<int>(m_scroll / static_cast<float>(lineHeight));
     int y = static_cast<int>(static_cast<float>(lineHeight * first + m_top) - m_scroll);
     const int bottom = m_top + m_height;
+    PlaceColumns();
+    const auto x = [this](int column) {
+        return static_cast<float>(m_left + m_columnLeft[static_cast<size_t>(column)]);
+    };
     for (int row = first; row < m_count && y < bottom; ++row) {
         // Oldest first: once the ring is full its oldest entry is the next to be replaced.
         const int slot = m_count < kRingSize ? row : (m_nextSlot + row) % kRingSize;
         const float top = static_cast<float>(y);
-        g_propFont.DrawText(static_cast<float>(m_left), top, SenderAt(slot), 9999);
-        g_propFont.DrawText(static_cast<float>(m_left + kColumnWidth), top, ObjectAt(slot), 9999);
-        g_propFont.DrawText(static_cast<float>(m_left + 2 * kColumnWidth), top, CommandAt(slot), 9999);
+        g_propFont.DrawText(x(0), top, SenderAt(slot), 9999);
+        g_propFont.DrawText(x(1), top, ObjectAt(slot), 9999);
+        g_propFont.DrawText(x(2), top, CommandAt(slot), 9999);
         if (const char* arguments = ArgumentsAt(slot)) {
-            g_propFont.DrawText(static_cast<float>(m_left + 3 * kColumnWidth), top, arguments, 9999);
+            g_propFont.DrawText(x(3), top, arguments, 9999);
         }
         y += lineHeight;
     }

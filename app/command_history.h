@@ -3,6 +3,7 @@
 #include "app/command_sender.h"
 #include "gui/widget.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ public:
     const char* ObjectAt(int slot) const { return Name(m_ring[slot].m_object); }
     const char* CommandAt(int slot) const;
     const char* ArgumentsAt(int slot) const;
+    // Where a column of the list starts (0 sender, 1 object, 2 command, 3 arguments), in pixels
+    // from the list's left edge, as last drawn.
+    int ColumnLeft(int column) const { return m_columnLeft[column]; }
 
     float m_scroll = 0.0f;
     float m_scrollTarget = 0.0f;
@@ -63,9 +67,16 @@ private:
     const char* Name(uint16_t index) const { return m_names[index].c_str(); }
     void PlayMacro();
     void ScrollSmoothly();
+    // Columns are 150 pixels apart, or wider where a logged text would otherwise run into the
+    // next column.
+    void PlaceColumns();
 
     std::vector<std::string> m_names;
     std::vector<std::string> m_commands;
+    // The drawn widths of the names and command words, measured once each.
+    std::vector<int> m_nameWidths;
+    std::vector<int> m_commandWidths;
+    std::array<int, 4> m_columnLeft{};
     std::unique_ptr<CommandHistoryEntry[]> m_ring;
     int m_nextSlot = 0;
     int m_count = 0;

@@ -8,9 +8,19 @@
 #include "platform/process_folders.h"
 #include "platform/single_instance.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace {
 
-constexpr int kExitCode = 18;
+// The usage, a file that cannot be found and a running editor that does not answer end the
+// start with this code; a session that ends normally ends with 0.
+constexpr int kErrorExitCode = 18;
+
+void ShowError(const std::string& message)
+{
+    MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
+}
 
 }  // namespace
 
@@ -29,39 +39,34 @@ const char kUsageText[] =
     "\t--new-instance\tDon't attempt to open the specified file in an\n"
     "\t\t\texisting instance of the Scrivlet.\n";
 
-std::string JoinArguments(int argc, const char* const* argv)
+std::string JoinArguments(const std::vector<std::string>& arguments)
 {
     std::string joined;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
+    for (const std::string& argument : arguments) {
+        if (!joined.empty()) {
             joined += ' ';
         }
-        joined += argv[i];
+        joined += argument;
     }
     return joined;
 }
 
-CommandLineRequest ParseCommandLine(const std::string& commandLine)
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLineRequest request;
-    std::string text = commandLine;
-    if (!text.empty() && text.front() == '"') {
-        text.erase(0, 1);
-        if (!text.empty() && text.back() == '"') {
-            text.pop_back();
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            if (StringEqualsNoCase(argument.c_str(), "--new-instance")) {
+                request.newInstance = true;
+            } else {
+                request.showUsage = true;
+            }
+        } else {
+            request.files.push_back(argument);
         }
-    }
-    request.text = text;
-
-    if (text.empty()) {
-        request.kind = CommandLineRequest::NoFile;
-    } else if (text.front() == '-') {
-        // A leading "/" is an absolute path here, so only "-" starts an option.
-        request.kind = StringEqualsNoCase(text.c_str(), "--new-instance")
-                           ? CommandLineRequest::NewInstance
-                           : CommandLineRequest::ShowUsage;
-    } else {
-        request.kind = CommandLineRequest::OpenFile;
     }
     return request;
 }
@@ -71,38 +76,52 @@ std::string MakeFullPath(const std::string& name, const std::string& currentFold
     return IsRelativePath(name.c_str()) ? currentFolder + "/" + name : name;
 }
 
-int RunCommandLine(const std::string& commandLine)
+int RunCommandLine(const std::vector<std::string>& arguments)
 {
-    const CommandLineRequest request = ParseCommandLine(commandLine);
-    if (request.kind == CommandLineRequest::ShowUsage) {
+    const CommandLineRequest request = ParseCommandLine(arguments);
+    if (request.showUsage) {
         MessageDialog(kUsageCaption, kUsageText, MessageDialogKind::Ok);
-        return kExitCode;
+        return kErrorExitCode;
     }
 
-    std::string fullPath;
-    if (request.kind == CommandLineRequest::OpenFile) {
-        fullPath = MakeFullPath(request.text, GetCurrentFolder());
+    // Every file must be there before any is opened or handed over.
+    const std::string currentFolder = GetCurrentFolder();
+    std::vector<std::string> fullPaths;
+    for (const std::string& name : request.files) {
+        std::string fullPath = MakeFullPath(name, currentFolder);
         if (!FileExists(fullPath.c_str())) {
-            const std::string message = "Couldn't find specified file:\n\t" + fullPath +
-                                        "\n\nOriginal command line was:\n\t" + request.text;
-            MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
-            return kExitCode;
+            ShowError("Couldn't find specified file:\n\t" + fullPath +
+                      "\n\nOriginal command line was:\n\t" + JoinArguments(arguments));
+            return kErrorExitCode;
         }
-        // An editor already running for this home folder takes the file, and this start ends
-        // with its answer.
-        int reply = 0;
-        switch (HandOverToRunningInstance(DefaultHandOverSocketPath(g_homeDir), fullPath, &reply)) {
-        case HandOverOutcome::Answered:
-            return reply;
-        case HandOverOutcome::NoAnswer: {
-            const std::string message = "The running Scrivlet did not answer in time:\n\t" +
-                                        fullPath +
-                                        "\n\nIt may still open the file once it is free again.";
-            MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
-            return kExitCode;
+        fullPaths.push_back(std::move(fullPath));
+    }
+
+    // An editor already running for this home folder takes the files, one hand-over each, and
+    // this start ends with its answer (the first that is not 0). Should that editor end
+    // part way, the files it did not take open here.
+    size_t handedOver = 0;
+    int answer = 0;
+    if (!request.newInstance) {
+        const std::string socketPath = DefaultHandOverSocketPath(g_homeDir);
+        for (; handedOver < fullPaths.size(); ++handedOver) {
+            const std::string& fullPath = fullPaths[handedOver];
+            int reply = 0;
+            const HandOverOutcome outcome = HandOverToRunningInstance(socketPath, fullPath, &reply);
+            if (outcome == HandOverOutcome::NoRunningEditor) {
+                break;
+            }
+            if (outcome == HandOverOutcome::NoAnswer) {
+                ShowError("The running Scrivlet did not answer in time:\n\t" + fullPath +
+                          "\n\nIt may still open the file once it is free again.");
+                return kErrorExitCode;
+            }
+            if (answer == 0) {
+                answer = reply;
+            }
         }
-        case HandOverOutcome::NoRunningEditor:
-            break;
+        if (handedOver > 0 && handedOver == fullPaths.size()) {
+            return answer;
         }
     }
 
@@ -110,6 +129,7 @@ int RunCommandLine(const std::string& commandLine)
     // folder as it was.
     SetCurrentFolder(GetProgramFolder().c_str());
 
-    AppMain(fullPath.empty() ? nullptr : fullPath.c_str());
-    return kExitCode;
+    AppMain(std::vector<std::string>(fullPaths.begin() + static_cast<std::ptrdiff_t>(handedOver),
+                                     fullPaths.end()));
+    return 0;
 }

@@ -13,7 +13,8 @@ bool IsDirectory(const char* path);
 // includes a folder that already exists.
 bool CreateDirectoryRecursive(const char* path);
 
-// False for a missing path; else whether this user may not write it.
+// False for a missing path; else whether this user may not write it. A path with no write
+// bit at all is read-only for every user, root included.
 bool IsReadOnly(const char* path);
 // Adds the owner's write permission. False for a missing path or when refused.
 bool MakeWritable(const char* path);

@@ -22,7 +22,13 @@ bool IsDirectory(const char* path)
 
 bool IsReadOnly(const char* path)
 {
-    return FileExists(path) && access(path, W_OK) != 0;
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        return false;
+    }
+    // The permission check never refuses root, yet a file without a single write bit is
+    // protected on purpose (as /etc/sudoers is), so it counts as read-only for root too.
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0;
 }
 
 bool MakeWritable(const char* path)

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kExitCode = 18;
+// A session that ends normally ends with success.
+constexpr int kExitCode = 0;
 
 class EditingJourney : public EditorOnX
 {
@@ -87,9 +88,9 @@ TEST_F(EditingJourney, FilesEditedSavedClosedAndBroughtBackAfterARestart)
     const std::string recent = ReadText(Home() + "/recent_files.txt");
     EXPECT_NE(recent.find(m_alpha + "\n"), std::string::npos) << recent;
 
-    // A key of the user's own: F9 saves.
+    // A key of the user's own: F8 saves (F9 is the breakpoint key).
     std::ofstream(Home() + "/user_keys_config.txt", std::ios::app)
-        << "key=F9 object=DocViewManager command=Save focus=global\n";
+        << "key=F8 object=DocViewManager command=Save focus=global\n";
     {
         std::unique_ptr<RunningProgram> editor =
             Start({SCRIVLET_BINARY}, "Scrivlet - [" + m_gamma + "]");
@@ -97,7 +98,7 @@ TEST_F(EditingJourney, FilesEditedSavedClosedAndBroughtBackAfterARestart)
         // Typing lands on the cursor line of the last run.
         Type("restored ");
         ExpectTitle("Scrivlet - [" + m_gamma + " *]");
-        Key("F9");
+        Key("F8");
         EXPECT_TRUE(WaitUntil([&] { return ReadText(m_gamma) == "b1\ntyped b2\nrestored b3\n"; }))
             << ReadText(m_gamma);
         ExpectTitle("Scrivlet - [" + m_gamma + "]");

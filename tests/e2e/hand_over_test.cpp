@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kExitCode = 18;
+// A session that ends normally ends with success.
+constexpr int kExitCode = 0;
 
 class HandOver : public testing::Test
 {

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kExitCode = 18;
+// A session that ends normally ends with success.
+constexpr int kExitCode = 0;
 
 // Headless editors sharing one home folder, which also holds the files they open.
 class OpenFiles : public testing::Test
@@ -92,4 +93,31 @@ TEST_F(OpenFiles, FilesFromTheCommandLineAndAHandOverAreOpenAgainAfterARestart)
         Quit(*editor);
         EXPECT_EQ(ReadText(list), m_first + ", 0\n" + m_second + ", 0\n");
     }
+}
+
+TEST_F(OpenFiles, EveryArgumentIsAFileWhetherOpenedHereOrHandedOver)
+{
+    const std::string list = Home() + "/opened_files.prj";
+    const std::string third = m_appData.Path() + "/third.txt";
+    const std::string fourth = m_appData.Path() + "/fourth.txt";
+    std::ofstream(third) << "third\n";
+    std::ofstream(fourth) << "fourth\n";
+
+    // A new instance opens the files named with it, each argument one name, spaces and all.
+    std::unique_ptr<RunningProgram> editor =
+        Start({SCRIVLET_BINARY, "--new-instance", m_first, m_second});
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == m_first + ", 0\n" + m_second + ", 0\n"; }))
+        << ReadText(list);
+
+    // A second start hands every one of its files over, "--" ending its options, and ends with
+    // the editor's answer.
+    RunningProgram second({SCRIVLET_BINARY, "--", third, fourth}, Environment());
+    ASSERT_TRUE(second.WaitForExit(kPatience));
+    EXPECT_EQ(second.ExitCode(), 0) << second.StandardError();
+    const std::string all =
+        m_first + ", 0\n" + m_second + ", 0\n" + third + ", 0\n" + fourth + ", 0\n";
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == all; })) << ReadText(list);
+
+    // The editor was asked to end and did so normally: the caller reads success.
+    Quit(*editor);
 }

@@ -16,7 +16,9 @@
 
 namespace {
 
+// The usage and a missing file end with 18; a session that ends normally with success.
 constexpr int kExitCode = 18;
+constexpr int kNormalEnd = 0;
 
 struct Display {
     const char* name;
@@ -42,7 +44,7 @@ TEST(Startup, BadOptionsShowTheUsageOnStandardErrorAndExit18)
 {
     TemporaryFolder home;
     for (const Display& display : kDisplays) {
-        for (const char* option : {"--help", "-x", "--new-instance file.txt"}) {
+        for (const char* option : {"--help", "-x", "--new-instance=file.txt"}) {
             SCOPED_TRACE(std::string(display.name) + " " + option);
             RunningProgram program({SCRIVLET_BINARY, option},
                                    WithHome(display.environment, home.Path()));
@@ -90,7 +92,7 @@ TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
 
         program.Signal(SIGTERM);
         ASSERT_TRUE(program.WaitForExit(kPatience));
-        EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+        EXPECT_EQ(program.ExitCode(), kNormalEnd) << program.StandardError();
 
         // The settings and the widget history are written at the end, defaults included.
         const std::string text = ReadText(appData.Path() + "/Scrivlet/local_settings.txt");
@@ -155,7 +157,7 @@ TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
     ASSERT_TRUE(WaitUntil([&] { return program.CatchesSignal(SIGTERM) || !program.IsRunning(); }));
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForExit(kPatience));
-    EXPECT_EQ(program.ExitCode(), kExitCode) << program.StandardError();
+    EXPECT_EQ(program.ExitCode(), kNormalEnd) << program.StandardError();
 
     // Without a window manager nothing maximised the window, and that is what is kept.
     const std::string text = ReadText(appData.Path() + "/Scrivlet/widget_history.txt");

@@ -134,6 +134,43 @@ TEST_F(CommandHistoryTest, RowsShowSenderObjectCommandAndOnlyGivenArguments)
     EXPECT_FALSE(Inked(0, 2));
 }
 
+// A name wider than its column does not run into the next one: there is always a blank gap
+// before a column, while short names keep the columns 150 pixels apart.
+TEST_F(CommandHistoryTest, LongNamesNeverRunIntoTheNextColumn)
+{
+    Send("Menu", "DocView", "Save");
+    RenderFromTheTop();
+    EXPECT_EQ(m_commands->ColumnLeft(1), 150);
+    EXPECT_EQ(m_commands->ColumnLeft(2), 300);
+    EXPECT_EQ(m_commands->ColumnLeft(3), 450);
+
+    RecordingWidget* receiver = Adopt<RecordingWidget>("FindInFilesResultsReceiver", m_gui.get());
+    g_commandSender.RegisterReceiver(receiver);
+    Send("KeyboardShortcutManager", "DocView", "CursorWordRight", "select=true");
+    Send("user_startup.py:reformat_everything", "FindInFilesResultsReceiver",
+         "ReplaceAllInFilesUnderTheFolder", "folder=/home/me");
+    g_commandSender.UnregisterReceiver(receiver);
+    RenderFromTheTop();
+
+    const uint32_t background = Value(m_gui->m_focus == m_commands ? GuiColour::FocusedBackground
+                                                                   : GuiColour::Background);
+    const int lineHeight = g_propFont.m_charHeight;
+    constexpr int kGap = 4;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const int columnX = m_commands->m_left + m_commands->ColumnLeft(column);
+            const int top = m_commands->m_top + row * lineHeight;
+            bool blank = true;
+            for (int y = top + 1; y < top + lineHeight - 1; ++y) {
+                for (int x = columnX - kGap; x < columnX; ++x) {
+                    blank = blank && Pixel(x, y) == background;
+                }
+            }
+            EXPECT_TRUE(blank) << "row " << row << ", before column " << column;
+        }
+    }
+}
+
 TEST_F(CommandHistoryTest, OnlyDeliveredCommandsAreLoggedUnderTheFirstSpellingSeen)
 {
     EXPECT_EQ(Send("Test", "Nobody", "Go"), "(null)");

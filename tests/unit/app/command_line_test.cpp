@@ -1,73 +1,91 @@
 #include "app/command_line.h"
 #include "platform/message_dialog.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, ParsesQuotesOptionsAndFileNames)
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+}  // namespace
+
+TEST(CommandLine, EachArgumentIsAFileOrAnOptionUntilADoubleDash)
 {
-    using Kind = CommandLineRequest::Kind;
     struct Row {
-        const char* commandLine;
-        Kind kind;
-        const char* text;
+        Arguments arguments;
+        bool showUsage;
+        bool newInstance;
+        Arguments files;
     };
     const Row rows[] = {
-        {"", Kind::NoFile, ""},
-        {"\"\"", Kind::NoFile, ""},
-        {"notes.txt", Kind::OpenFile, "notes.txt"},
-        {"\"/home/me/my notes.txt\"", Kind::OpenFile, "/home/me/my notes.txt"},
-        {"\"unclosed.txt", Kind::OpenFile, "unclosed.txt"},
-        {"\"ends with quote\"x", Kind::OpenFile, "ends with quote\"x"},
-        {"my notes.txt", Kind::OpenFile, "my notes.txt"},
-        {"/no/such/file", Kind::OpenFile, "/no/such/file"},
-        {"--new-instance", Kind::NewInstance, "--new-instance"},
-        {"--NEW-Instance", Kind::NewInstance, "--NEW-Instance"},
-        {"--new-instance notes.txt", Kind::ShowUsage, "--new-instance notes.txt"},
-        {"--help", Kind::ShowUsage, "--help"},
-        {"-?", Kind::ShowUsage, "-?"},
+        {{}, false, false, {}},
+        {{"notes.txt"}, false, false, {"notes.txt"}},
+        {{"/home/me/my notes.txt"}, false, false, {"/home/me/my notes.txt"}},
+        {{"a.txt", "b.txt"}, false, false, {"a.txt", "b.txt"}},
+        // The shell has taken its quotes away: any left are part of the name.
+        {{"\"quoted\".txt"}, false, false, {"\"quoted\".txt"}},
+        {{"--new-instance"}, false, true, {}},
+        {{"--new-instance", "notes.txt"}, false, true, {"notes.txt"}},
+        {{"notes.txt", "--NEW-Instance", "b.txt"}, false, true, {"notes.txt", "b.txt"}},
+        {{"--help"}, true, false, {}},
+        {{"-?"}, true, false, {}},
+        {{"notes.txt", "-x"}, true, false, {"notes.txt"}},
+        {{"--new-instance notes.txt"}, true, false, {}},
+        // "--" ends the options, so a name may begin with "-"; "-" alone is a name.
+        {{"--", "-x", "--help"}, false, false, {"-x", "--help"}},
+        {{"--new-instance", "--", "--"}, false, true, {"--"}},
+        {{"-"}, false, false, {"-"}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.commandLine);
-        const CommandLineRequest request = ParseCommandLine(row.commandLine);
-        EXPECT_EQ(request.kind, row.kind);
-        EXPECT_EQ(request.text, row.text);
+        SCOPED_TRACE(JoinArguments(row.arguments));
+        const CommandLineRequest request = ParseCommandLine(row.arguments);
+        EXPECT_EQ(request.showUsage, row.showUsage);
+        EXPECT_EQ(request.newInstance, row.newInstance);
+        EXPECT_EQ(request.files, row.files);
     }
-}
-
-TEST(CommandLine, JoinsArgumentsWithSpacesIntoOneText)
-{
-    const char* argv[] = {"scrivlet", "--new-instance", "notes.txt"};
-    EXPECT_EQ(JoinArguments(3, argv), "--new-instance notes.txt");
-    EXPECT_EQ(JoinArguments(1, argv), "");
 }
 
 TEST(CommandLine, RelativeNamesAreJoinedToTheFolderTheyWereGivenIn)
 {
     EXPECT_EQ(MakeFullPath("notes.txt", "/home/me/src"), "/home/me/src/notes.txt");
     EXPECT_EQ(MakeFullPath("../notes.txt", "/home/me/src"), "/home/me/src/../notes.txt");
-    EXPECT_EQ(MakeFullPath("\\notes.txt", "/home/me"), "/home/me/\\notes.txt");
+    EXPECT_EQ(MakeFullPath("-x", "/home/me"), "/home/me/-x");
     EXPECT_EQ(MakeFullPath("/etc/hosts", "/home/me"), "/etc/hosts");
 }
 
-TEST(CommandLine, UsageAndMissingFileAreShownInABoxAndEndWith18)
+// Nothing is opened or handed over unless every file named is there.
+TEST(CommandLine, UsageAndAMissingFileAreShownInABoxAndEndWith18)
 {
+    TemporaryFolder folder;
+    const std::string present = folder.Path() + "/present.txt";
+    std::ofstream(present) << "here\n";
+
     struct Row {
-        const char* commandLine;
+        Arguments arguments;
         const char* caption;
         std::string text;
     };
     const Row rows[] = {
-        {"--help", "Scrivlet command line help", kUsageText},
-        {"\"/no/such/file\"", "Scrivlet Error",
+        {{"--help"}, "Scrivlet command line help", kUsageText},
+        {{present, "--bad"}, "Scrivlet command line help", kUsageText},
+        {{"/no/such/file"}, "Scrivlet Error",
          "Couldn't find specified file:\n\t/no/such/file\n\n"
          "Original command line was:\n\t/no/such/file"},
+        {{"--new-instance", present, "/no/such file"}, "Scrivlet Error",
+         "Couldn't find specified file:\n\t/no/such file\n\n"
+         "Original command line was:\n\t--new-instance " + present + " /no/such file"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.commandLine);
+        SCOPED_TRACE(JoinArguments(row.arguments));
         ClearMessageDialogAnswers();
         QueueMessageDialogAnswer(ResultOk);
 
-        EXPECT_EQ(RunCommandLine(row.commandLine), 18);
+        EXPECT_EQ(RunCommandLine(row.arguments), 18);
 
         const auto shown = TakeAnsweredMessageDialogs();
         ASSERT_EQ(shown.size(), 1u);

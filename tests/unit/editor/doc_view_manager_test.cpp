@@ -3,8 +3,11 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
+#include "editor/breakpoints_manager.h"
 #include "editor/document_commands.h"
 #include "editor/recent_files.h"
+#include "gui/menu.h"
+#include "gui/menu_bar.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -13,6 +16,7 @@
 #include "platform/resource_manager.h"
 
 #include "unit/editor/doc_view_manager_fixture.h"
+#include "unit/gui/shipped_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +304,101 @@ TEST_F(DocViewManagerTest, DroppedAndHandedOverFilesOpenThroughTheWindow)
     m_windows->m_fileOpenHandler->OpenFileRequest(a.c_str());
     EXPECT_EQ(CurrentPath(), a);
     EXPECT_EQ(GetCurrentDocView(), m_dvm->GetCurrentView());
+}
+
+namespace {
+
+// The document manager with the shipped key bindings, keys pressed as a user presses them.
+class DocumentKeysTest : protected ShippedKeys, public DocViewManagerTest
+{
+protected:
+    static constexpr int kEnter = 13;
+    static constexpr int kAlt = 18;
+    static constexpr int kEnd = 35;
+    static constexpr int kHome = 36;
+    static constexpr int kUp = 38;
+    static constexpr int kDown = 40;
+    static constexpr int kF9 = 120;
+
+    // Down in one frame, up in the next, with the character the key types, if any.
+    void Tap(int code, const char* typed = "")
+    {
+        PressKey(code);
+        TypeText(typed);
+        Step();
+        Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocument)
+{
+    const std::string a = File("a.txt");
+    const std::string b = File("b.txt");
+    const std::string c = File("c.txt");
+    for (const std::string& path : {a, b, c}) {
+        m_dvm->Open(path.c_str());
+    }
+    m_gui->SetFocus(m_dvm);
+    Step();
+
+    const struct {
+        int key;
+        std::string current;
+    } steps[] = {{kUp, b}, {kUp, a}, {kDown, b}, {kEnd, c}, {kHome, a}, {kDown, b}};
+    for (const auto& step : steps) {
+        Tap(step.key);
+        EXPECT_EQ(CurrentPath(), step.current) << "after key " << step.key;
+        EXPECT_EQ(m_gui->m_focus, m_dvm) << "after key " << step.key;
+    }
+
+    // Enter takes the user into the chosen document, where keys and typing act on its text.
+    Tap(kEnter, "\r");
+    ASSERT_NE(m_dvm->GetCurrentView(), nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_dvm->GetCurrentView());
+    Document& document = m_dvm->GetCurrentView()->GetDocument();
+    EXPECT_EQ(document.GetFilename(), b);
+    EXPECT_FALSE(document.IsModified()) << "the Enter that chose the document typed nothing";
+    Tap(kDown);
+    EXPECT_EQ(CurrentPath(), b);
+    EXPECT_EQ(document.m_cursorY, 1);
+    TypeText("x");
+    Step();
+    EXPECT_EQ(std::string(document.GetLine(1)), "x");
+}
+
+TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
+{
+    BreakpointsManager breakpoints;
+    const std::string a = File("a.txt", "1\n2\n3\n");
+    m_dvm->Open(a.c_str());
+    DocView* view = m_dvm->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    m_gui->SetFocus(view);
+    view->GetDocument().SetCursor(0, 1, false);
+    Step();
+
+    Tap(kF9);
+    EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), 1);
+
+    // Beside the bookmarks in the Search menu, showing its key; Alt+S and its letter choose it.
+    auto* bar = dynamic_cast<MenuBar*>(m_gui->GetWidgetByName("MenuBar"));
+    ASSERT_NE(bar, nullptr);
+    Menu* search = bar->FindMenu("Search");
+    ASSERT_NE(search, nullptr);
+    const MenuItem* item = search->FindItemByHotkey('p');
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_label, "Toggle Breakpoint");
+    EXPECT_EQ(item->m_shortcutText, "F9");
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, kAlt);
+    Step();
+    Tap('S');
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, kAlt);
+    Step();
+    ASSERT_EQ(bar->m_openMenu, search);
+    TypeText("p");
+    Step();
+    EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), -1);
+    EXPECT_EQ(m_gui->m_focus, view);
 }

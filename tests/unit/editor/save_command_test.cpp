@@ -74,3 +74,32 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
     }
     chmod(shutFolder.c_str(), 0755);
 }
+
+// Root may write any file, so only the mode tells that a file is protected: one with no write
+// bit stays unsaved, whoever runs the editor, until the user makes it writable.
+TEST_F(SaveCommandTest, AFileWithoutWriteBitsIsReadOnlyEvenForRootUntilMadeWritable)
+{
+    const std::string path = WriteBytes("protected.txt", "kept");
+    chmod(path.c_str(), 0444);
+    ASSERT_TRUE(Load(*m_doc, path));
+    EXPECT_TRUE(m_doc->IsReadOnly());  // what the title, the file list and the status bar show
+    m_doc->Insert(0, 0, 'x');
+
+    QueueMessageDialogAnswer(ResultOk);
+    EXPECT_EQ(Send("Save"), "nothing");
+    const std::vector<AnsweredMessageDialog> shown = TakeAnsweredMessageDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Couldn't save file - it is read only");
+    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_TRUE(m_doc->IsModified());
+
+    EXPECT_EQ(Send("MakeWritable"), "nothing");
+    EXPECT_EQ(Status(), "File is now writable");
+    EXPECT_FALSE(m_doc->IsReadOnly());
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(Send("Save"), "nothing");
+    EXPECT_EQ(Status(), "File saved");
+    EXPECT_EQ(ReadBytes(path), "xkept");
+}

@@ -1,16 +1,15 @@
 #include "app/frame_rate_counter.h"
-#include "config/keyboard_shortcut_manager.h"
 #include "gui/container.h"
 #include "gui/menu_bar.h"
 #include "platform/font.h"
 
 #include "unit/config/answered_dialogs.h"
 #include "unit/gui/main_layout_fixture.h"
+#include "unit/gui/shipped_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,27 +22,6 @@ constexpr int kLeft = 37;
 constexpr int kUp = 38;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
-
-// The shipped key bindings, in place before the main layout registers the menus' Alt keys.
-class ShippedKeys
-{
-protected:
-    ShippedKeys()
-    {
-        // This file is tests/unit/gui/menu_bar_test.cpp.
-        const std::filesystem::path root = std::filesystem::path(__FILE__)
-                                               .parent_path()
-                                               .parent_path()
-                                               .parent_path()
-                                               .parent_path();
-        m_keys.LoadFile((root / "data" / "config_keys.txt").string().c_str());
-        g_keyboardShortcutManager = &m_keys;
-    }
-
-    ~ShippedKeys() { g_keyboardShortcutManager = nullptr; }
-
-    KeyboardShortcutManager m_keys;
-};
 
 // The main window with the shipped menus and keys, the stand-in document focused.
 class MenuBarTest : protected ShippedKeys, public MainLayoutFixture

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -171,31 +173,35 @@ TEST(HashTable, RandomInsertsAndRemovalsMatchModel)
     }
     auto pick = [&]() -> const std::string& { return pool[random() % pool.size()]; };
 
+    // The model: per key, ignoring case, its entries' items oldest first; a look-up answers
+    // the oldest.
     HashTable<int> table;
-    std::vector<std::pair<std::string, int>> model;  // in insertion order
-    auto firstMatch = [&model](const std::string& key) {
-        return std::find_if(model.begin(), model.end(),
-                            [&](const auto& entry) { return Lower(entry.first) == Lower(key); });
+    std::map<std::string, std::deque<int>> model;
+    int modelSize = 0;
+    auto expected = [&model](const std::string& key) {
+        const auto entries = model.find(Lower(key));
+        return entries == model.end() || entries->second.empty() ? -1 : entries->second.front();
     };
 
     for (int step = 0; step < 3000; ++step) {
         const std::string& key = pick();
+        std::deque<int>& entries = model[Lower(key)];
         if (random() % 3 != 0) {
             table.PutData(key.c_str(), step);
-            model.emplace_back(key, step);
+            entries.push_back(step);
+            ++modelSize;
         } else {
             table.RemoveData(key.c_str());
-            const auto match = firstMatch(key);
-            if (match != model.end()) {
-                model.erase(match);
+            if (!entries.empty()) {
+                entries.pop_front();
+                --modelSize;
             }
         }
 
-        ASSERT_EQ(UsedSlots(table), static_cast<int>(model.size())) << "step " << step;
+        ASSERT_EQ(UsedSlots(table), modelSize) << "step " << step;
         ASSERT_LE(2 * UsedSlots(table), table.Size());
         for (const std::string& probe : pool) {
-            const auto match = firstMatch(probe);
-            ASSERT_EQ(table.GetData(probe.c_str(), -1), match == model.end() ? -1 : match->second)
+            ASSERT_EQ(table.GetData(probe.c_str(), -1), expected(probe))
                 << "step " << step << " key " << probe;
         }
     }

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,24 +63,41 @@ std::string ReadText(const std::string& path)
 
 }  // namespace
 
-TEST(FileHelpers, ReadOnlyFileIsMadeWritableByItsOwner)
+// A file with no write bit at all is protected on purpose, so it counts as read-only for every
+// user, root included, whom the permission check never refuses.
+TEST(FileHelpers, FileWithoutWriteBitsIsReadOnlyForEveryoneUntilMadeWritable)
 {
     TemporaryFolder temporary;
-    const std::string path = temporary.Path() + "/locked.txt";
     const std::string missing = temporary.Path() + "/missing.txt";
-    WriteText(path, "x");
-    chmod(path.c_str(), 0444);
-
     EXPECT_FALSE(IsReadOnly(missing.c_str()));
     EXPECT_FALSE(MakeWritable(missing.c_str()));
-    // The permission check does not apply to root.
-    EXPECT_EQ(IsReadOnly(path.c_str()), geteuid() != 0);
 
-    EXPECT_TRUE(MakeWritable(path.c_str()));
-    EXPECT_FALSE(IsReadOnly(path.c_str()));
-    struct stat status;
-    ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    const struct {
+        mode_t mode;
+        bool readOnly;
+        mode_t madeWritable;
+    } rows[] = {
+        {0444, true, 0644},
+        {0440, true, 0640},
+        {0400, true, 0600},
+        {0000, true, 0200},
+        {0644, false, 0644},
+        {0200, false, 0200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::oct << row.mode);
+        const std::string path = temporary.Path() + "/file.txt";
+        WriteText(path, "x");
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+
+        EXPECT_EQ(IsReadOnly(path.c_str()), row.readOnly);
+        EXPECT_TRUE(MakeWritable(path.c_str()));
+        EXPECT_FALSE(IsReadOnly(path.c_str()));
+        struct stat status;
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, row.madeWritable);
+        RemoveFile(path.c_str());
+    }
 }
 
 TEST(FileHelpers, SizeAndModificationTime)

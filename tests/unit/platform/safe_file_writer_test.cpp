@@ -160,6 +160,28 @@ TEST_F(SafeFileWriterTest, SaveOntoAFullDiskKeepsTheOriginal)
     EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"notes.txt"});
 }
 
+// Root may write any file, but one without a single write bit is protected on purpose: the
+// writer leaves it alone, whoever runs it.
+TEST_F(SafeFileWriterTest, FileWithoutWriteBitsIsNotReplacedEvenByRoot)
+{
+    for (const mode_t mode : {0444, 0440, 0000}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        const std::string path = PathOf("protected.txt");
+        WriteText(path, "keep", mode);
+        {
+            SafeFileWriter writer(path.c_str());
+            EXPECT_FALSE(writer.IsOpen());
+            EXPECT_EQ(writer.ErrorText(), "Permission denied");
+            EXPECT_FALSE(writer.Write("new", 3));
+            EXPECT_FALSE(writer.Commit());
+        }
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadText(path), "keep");
+        EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"protected.txt"});
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
 {
     {

@@ -3,6 +3,7 @@
 #include "script/command_line.h"
 
 #include "unit/gui/main_layout_fixture.h"
+#include "unit/gui/shipped_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,46 @@ TEST_F(CommandLineTest, AnEmptyLineStillAnswersAndClosingAnswersNothing)
     // Enter with nothing asked is not the line's business.
     EXPECT_EQ(m_line.HandleCommand("EditBox", "EditBoxReturn", nullptr), nullptr);
     g_commandSender.UnregisterReceiver(m_asker);
+}
+
+// The prompt with the shipped key bindings, keys pressed as a user presses them.
+class CommandLineKeysTest : protected ShippedKeys, public CommandLineTest
+{
+protected:
+    static constexpr int kEnd = 35;
+    static constexpr int kHome = 36;
+    static constexpr int kRight = 39;
+    static constexpr int kDelete = 46;
+
+    // Down in one frame, up in the next.
+    void Tap(int code)
+    {
+        PressKey(code);
+        Step();
+        Step();
+    }
+};
+
+TEST_F(CommandLineKeysTest, DeleteRemovesTheSelectionOrTheCharacterAfterTheCursor)
+{
+    ASSERT_TRUE(m_line.TakeInput("Find:", "old", "Asker", "Find"));
+    Step();
+    ASSERT_EQ(m_gui->m_focus, &m_line);
+    const EditBox& box = m_line.GetEditBox();
+
+    Tap(kDelete);  // the initial text is selected
+    EXPECT_EQ(box.m_text, "");
+    Type("abcd");
+    Tap(kHome);
+    Tap(kDelete);
+    EXPECT_EQ(box.m_text, "bcd");
+    Tap(kRight);
+    Tap(kDelete);
+    EXPECT_EQ(box.m_text, "bd");
+    EXPECT_EQ(box.m_cursor, 1);
+    Tap(kEnd);
+    Tap(kDelete);
+    EXPECT_EQ(box.m_text, "bd");
 }
 
 }  // namespace
