@@ -208,6 +208,12 @@ void GuiManager::RequestExit()
 
 void GuiManager::LayOutFromWindow()
 {
+    // The window offers at least the room the tree needs (which changes as panels are shown
+    // and hidden), so that no resize can squeeze a widget below its minimum.
+    if (g_windowManager && m_root) {
+        g_windowManager->SetMinimumSize(m_root->MinimumWidth() + 2 * kLayoutMargin,
+                                        m_root->MinimumHeight() + 2 * kLayoutMargin);
+    }
     // A minimised window keeps the last layout.
     if (g_windowManager && g_windowManager->m_height > kMinimisedHeight) {
         SetRect(g_windowManager->m_left, g_windowManager->m_top, g_windowManager->m_width,

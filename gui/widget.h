@@ -36,6 +36,10 @@ public:
     virtual void Hide();
     // Shows a hidden widget (state Reshown); containers route the name to their children.
     virtual void Show(const char* name);
+    // The smallest size the widget can be laid out in and still draw itself; here none.
+    // Containers answer for what they hold, so the root's is what the window must offer.
+    virtual int MinimumWidth() { return 0; }
+    virtual int MinimumHeight() { return 0; }
 
     // False while hidden; the left and top edges are inside, the right and bottom ones not.
     bool ContainsPoint(int x, int y) const;
