@@ -94,6 +94,12 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
     }
 }
 
+// The words HandleCommand acts on; it answers "nothing" to every other one as well.
+bool CommandHistory::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"VScroll", "ToggleMacroRecording", "PlayMacro"});
+}
+
 char* CommandHistory::HandleCommand(const char*, const char* command, const char* arguments)
 {
     if (StringEqualsNoCase(command, "VScroll")) {

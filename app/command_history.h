@@ -42,6 +42,7 @@ public:
     // "PlayMacro" does nothing while recording, with no macro, or from inside a playback (a
     // step whose receiver plays the macro would otherwise replay it without end).
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
     void Advance() override;
     void Render() override;
 

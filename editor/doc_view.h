@@ -35,6 +35,8 @@ public:
 
     bool HasFocus() override;
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    // Its own commands and the Document's.
+    bool HandlesCommand(const char* command) override;
     void SetRect(int left, int top, int width, int height) override;
     void Advance() override;
     void Render() override;
@@ -92,6 +94,7 @@ private:
     bool IsMouseOverScrollBar(int mouseX, int mouseY) const;
 
     // Commands.
+    static bool IsViewCommand(const char* command);
     struct CursorAndSelection {
         int m_cursorX = 0;
         int m_cursorY = 0;

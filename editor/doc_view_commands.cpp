@@ -13,8 +13,22 @@
 #include "lib/string_utils.h"
 #include "platform/input_manager.h"
 
+bool DocView::IsViewCommand(const char* command)
+{
+    return IsAmong(command, {"PageDown", "PageUp", "HScroll", "VScroll", "VScrollLine",
+                             "insert_text", "DisplayTabs", "DisplayTrailingSpace"});
+}
+
+bool DocView::HandlesCommand(const char* command)
+{
+    return IsViewCommand(command) || DocumentHandlesCommand(command);
+}
+
 char* DocView::HandleCommand(const char* sender, const char* command, const char* arguments)
 {
+    if (!IsViewCommand(command)) {
+        return ForwardToDocument(sender, command, arguments);
+    }
     const char* const text = arguments ? arguments : "";
     if (StringEqualsNoCase(command, "PageDown") || StringEqualsNoCase(command, "PageUp")) {
         const bool select = GetBoolArg(arguments, "select", false);
@@ -42,8 +56,6 @@ char* DocView::HandleCommand(const char* sender, const char* command, const char
         if (g_prefsManager) {
             g_prefsManager->SetInt("DisplayTrailingSpace", ParseDecimal(text) != 0 ? 1 : 0);
         }
-    } else {
-        return ForwardToDocument(sender, command, arguments);
     }
     return g_nothing;
 }

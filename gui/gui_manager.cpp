@@ -86,6 +86,13 @@ void GuiManager::LoadColours()
     }
 }
 
+// The words HandleCommand knows, which answers null to every one of them.
+bool GuiManager::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"MoveFocusUp", "MoveFocusDown", "MoveFocusLeft", "MoveFocusRight",
+                             "About", "Exit"});
+}
+
 char* GuiManager::HandleCommand(const char*, const char* command, const char*)
 {
     if (StringEqualsNoCase(command, "MoveFocusUp") || StringEqualsNoCase(command, "MoveFocusDown")) {

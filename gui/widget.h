@@ -18,6 +18,7 @@ public:
 
     // "toggleHide" toggles the hidden state; anything else is not handled.
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
 
     virtual void SetRect(int left, int top, int width, int height);
     // The deepest visible widget holding the point; here, this one or null.

@@ -73,7 +73,8 @@ TEST_F(WindowMinimum, AWindowSizedBelowItsMinimumGrowsBackAndTheEditorRunsOn)
     for (const Resize& resize : resizes) {
         SCOPED_TRACE(std::to_string(resize.width) + "x" + std::to_string(resize.height));
         ASSERT_TRUE(m_display->ResizeWindow(m_window, resize.width, resize.height));
-        EXPECT_TRUE(WaitUntil([&] { return HasSize(resize.expectedWidth, resize.expectedHeight); }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return HasSize(resize.expectedWidth, resize.expectedHeight); }));
         ASSERT_TRUE(editor.IsRunning()) << editor.StandardError();
     }
     // A "Serious Error" box would be waiting for its answer and would have said so here.
