@@ -84,6 +84,7 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
     entry.m_object = Intern(m_names, object ? object : "");
     entry.m_command = Intern(m_commands, command ? command : "");
     entry.m_arguments = arguments ? std::optional<std::string>(arguments) : std::nullopt;
+    entry.m_keyModifiers = g_commandSender.KeyModifiersOfCommand();
 
     // While the newest row sits at the bottom edge of the view, the view follows the list.
     // Once the ring is full the rows move up under the view instead, so it stays put.
@@ -101,6 +102,12 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
         !StringEqualsNoCase(command, "PlayMacro") && !StringEqualsNoCase(object, "MenuBar")) {
         m_macro.push_back(entry);
     }
+}
+
+// The words HandleCommand acts on; it answers "nothing" to every other one as well.
+bool CommandHistory::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"VScroll", "ToggleMacroRecording", "PlayMacro"});
 }
 
 char* CommandHistory::HandleCommand(const char*, const char* command, const char* arguments)
@@ -134,8 +141,9 @@ void CommandHistory::PlayMacro()
         const std::string sender = m_names[step.m_sender];
         const std::string object = m_names[step.m_object];
         const std::string command = m_commands[step.m_command];
-        SendCommandAndDiscard(sender.c_str(), object.c_str(), command.c_str(),
-                              step.m_arguments ? step.m_arguments->c_str() : nullptr);
+        DeleteCommandResult(g_commandSender.SendKeyCommand(
+            step.m_keyModifiers, sender.c_str(), object.c_str(), command.c_str(),
+            step.m_arguments ? step.m_arguments->c_str() : nullptr));
     }
     SendCommandAndDiscard("CommandHistory", "CurrentDoc", "EndUndoGroup", nullptr);
 }

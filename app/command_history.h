@@ -19,12 +19,15 @@ struct CommandHistoryEntry {
     uint16_t m_object = 0;
     uint16_t m_command = 0;
     std::optional<std::string> m_arguments;
+    // The modifier keys of the key press that sent it, if a key did (KeyModifier bits).
+    uint8_t m_keyModifiers = 0;
 };
 
 // The "Commands" page: every command the router delivers is logged here before it runs, in a
 // ring of the last 1024, and while a macro is being recorded it is also appended to the macro.
-// Playing the macro sends its commands through the router again with the sender names they
-// were recorded with, bracketed by an undo group in the current document.
+// Playing the macro sends its commands through the router again with the sender names and key
+// modifiers they were recorded with, bracketed by an undo group in the current document, so a
+// step does the same whatever keys are held while it plays.
 class CommandHistory : public Widget, public CommandRecorder
 {
 public:
@@ -40,6 +43,7 @@ public:
     // "PlayMacro" does nothing while recording, with no macro, or from inside a playback (a
     // step whose receiver plays the macro would otherwise replay it without end).
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
     void Advance() override;
     void Render() override;
 

@@ -13,3 +13,18 @@ bool CommandReceiver::HasFocus()
 {
     return false;
 }
+
+bool CommandReceiver::HandlesCommand(const char*)
+{
+    return false;
+}
+
+bool CommandReceiver::IsAmong(const char* command, std::initializer_list<const char*> words)
+{
+    for (const char* word : words) {
+        if (StringEqualsNoCase(command, word)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -35,16 +35,36 @@ CommandReceiver* CommandSender::FindRegisteredReceiver(const char* name)
     return nullptr;
 }
 
+CommandReceiver* CommandSender::FindReceiver(const char* name)
+{
+    CommandReceiver* receiver = m_widgets ? m_widgets->FindWidget(name) : nullptr;
+    return receiver ? receiver : FindRegisteredReceiver(name);
+}
+
 char* CommandSender::SendCommand(const char* sender, const char* objectName, const char* command,
                                  const char* arguments)
 {
-    CommandReceiver* receiver = m_widgets ? m_widgets->FindWidget(objectName) : nullptr;
-    if (!receiver) {
-        receiver = FindRegisteredReceiver(objectName);
-    }
+    return Deliver(0, sender, objectName, command, arguments);
+}
+
+char* CommandSender::SendKeyCommand(uint8_t keyModifiers, const char* sender,
+                                    const char* objectName, const char* command,
+                                    const char* arguments)
+{
+    return Deliver(keyModifiers, sender, objectName, command, arguments);
+}
+
+char* CommandSender::Deliver(uint8_t keyModifiers, const char* sender, const char* objectName,
+                             const char* command, const char* arguments)
+{
+    CommandReceiver* receiver = FindReceiver(objectName);
     if (!receiver) {
         return nullptr;
     }
+
+    // Only this command counts as the key's: the commands its receiver sends in turn get none.
+    const uint8_t outerModifiers = m_keyModifiers;
+    m_keyModifiers = keyModifiers;
 
     // Without a history the command still runs; it just goes unrecorded.
     CommandRecorder* history = m_widgets ? m_widgets->FindCommandHistory() : nullptr;
@@ -53,7 +73,9 @@ char* CommandSender::SendCommand(const char* sender, const char* objectName, con
         history->RecordCommand(sender, objectName, command, arguments);
     }
 
-    return receiver->HandleCommand(sender, command, arguments);
+    char* result = receiver->HandleCommand(sender, command, arguments);
+    m_keyModifiers = outerModifiers;
+    return result;
 }
 
 char* SendCommand(const char* sender, const char* objectName, const char* command,

@@ -4,6 +4,8 @@
 #include "app/command_result.h"
 #include "lib/cached_list.h"
 
+#include <cstdint>
+
 // Takes note of every command that reaches a receiver, before the receiver runs.
 class CommandRecorder
 {
@@ -44,12 +46,28 @@ public:
 
     char* SendCommand(const char* sender, const char* objectName, const char* command,
                       const char* arguments);
+    // Routes one command as a key press sent it whose modifier keys (KeyModifier bits) were
+    // these: the key bindings' commands, and a replayed macro step with the modifiers it was
+    // recorded with.
+    char* SendKeyCommand(uint8_t keyModifiers, const char* sender, const char* objectName,
+                         const char* command, const char* arguments);
+
+    // The receiver a command to this name goes to, or null.
+    CommandReceiver* FindReceiver(const char* name);
+
+    // The modifier keys of the key press that sent the command being handled now; 0 for a
+    // command from anywhere else (a menu, the command line, a script, a command that a
+    // receiver sends while it handles another one), whatever keys are held meanwhile.
+    uint8_t KeyModifiersOfCommand() const { return m_keyModifiers; }
 
 private:
     CommandReceiver* FindRegisteredReceiver(const char* name);
+    char* Deliver(uint8_t keyModifiers, const char* sender, const char* objectName,
+                  const char* command, const char* arguments);
 
     CachedList<CommandReceiver*> m_receivers;
     WidgetDirectory* m_widgets = nullptr;
+    uint8_t m_keyModifiers = 0;
 };
 
 extern CommandSender g_commandSender;

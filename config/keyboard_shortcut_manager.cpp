@@ -208,8 +208,10 @@ void KeyboardShortcutManager::SendFocusBindings(uint8_t modifiers)
                 g_inputManager->EatTypedChar(binding.m_key);
             }
         }
-        SendCommandAndDiscard(kFocusSender, binding.m_object.c_str(), binding.m_command.c_str(),
-                              binding.Arguments());
+        DeleteCommandResult(g_commandSender.SendKeyCommand(modifiers, kFocusSender,
+                                                           binding.m_object.c_str(),
+                                                           binding.m_command.c_str(),
+                                                           binding.Arguments()));
     }
 }
 
@@ -219,8 +221,10 @@ void KeyboardShortcutManager::SendGlobalBindings(uint8_t modifiers)
     for (int i = 0; i < m_bindings.Size(); ++i) {
         const KeyboardShortcut& binding = *m_bindings.GetData(i);
         if (binding.IsGlobal() && Matches(binding, modifiers)) {
-            SendCommandAndDiscard(kGlobalSender, binding.m_object.c_str(),
-                                  binding.m_command.c_str(), binding.Arguments());
+            DeleteCommandResult(g_commandSender.SendKeyCommand(modifiers, kGlobalSender,
+                                                               binding.m_object.c_str(),
+                                                               binding.m_command.c_str(),
+                                                               binding.Arguments()));
         }
     }
 }

@@ -8,7 +8,8 @@
 
 // Every key binding of the editor: the standard file's, then the user's, then those added at
 // run time by controls and menus, in that order. Once per frame it sends the commands of the
-// bindings whose keys went down (or up), then hands each character typed this frame to the
+// bindings whose keys went down (or up), each with the modifiers held for its key (which the
+// receiver may ask the router for), then hands each character typed this frame to the
 // focused widget as "insert_text". While it exists, buttons' and tick boxes' Alt hotkeys
 // (g_registerAltHotkey) become bindings here. Main thread only.
 class KeyboardShortcutManager

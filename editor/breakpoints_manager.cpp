@@ -6,7 +6,6 @@
 #include "editor/doc_view.h"
 #include "editor/document_command_support.h"
 #include "gui/gui_manager.h"
-#include "lib/string_utils.h"
 
 BreakpointsManager* g_breakpoints = nullptr;
 
@@ -32,9 +31,14 @@ BreakpointsManager::~BreakpointsManager()
     g_commandSender.UnregisterReceiver(this);
 }
 
+bool BreakpointsManager::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"ToggleBreakpoint"});
+}
+
 char* BreakpointsManager::HandleCommand(const char*, const char* command, const char*)
 {
-    if (!StringEqualsNoCase(command, "ToggleBreakpoint")) {
+    if (!HandlesCommand(command)) {
         return nullptr;
     }
     Document* doc = m_currentDocument ? m_currentDocument() : nullptr;

@@ -18,6 +18,7 @@ public:
 
     // "ToggleBreakpoint" (any case) answers g_nothing; every other command null.
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
 
     // The document the command works on: by default the current document view's.
     std::function<Document*()> m_currentDocument;

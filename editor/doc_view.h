@@ -35,6 +35,8 @@ public:
 
     bool HasFocus() override;
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    // Its own commands and the Document's.
+    bool HandlesCommand(const char* command) override;
     void SetRect(int left, int top, int width, int height) override;
     void Advance() override;
     void Render() override;
@@ -92,14 +94,23 @@ private:
     bool IsMouseOverScrollBar(int mouseX, int mouseY) const;
 
     // Commands.
+    static bool IsViewCommand(const char* command);
+    struct CursorAndSelection {
+        int m_cursorX = 0;
+        int m_cursorY = 0;
+        bool m_selecting = false;
+        int m_anchorX = 0;
+        int m_anchorY = 0;
+    };
     char* ForwardToDocument(const char* sender, const char* command, const char* arguments);
     void PageUpOrDown(bool down, bool select);
-    // A cursor movement that leaves the selection to the Shift key (see TrackKeyboardSelection).
-    void NoteCursorCommand();
+    CursorAndSelection CurrentCursorAndSelection() const;
+    // After a cursor command without "select" moved the cursor from `before`: the Shift key
+    // of the key press that sent it decides the selection.
+    void TrackKeyboardSelection(const CursorAndSelection& before);
 
     // Per-frame steps of Advance.
     void HandleMouse();
-    void TrackKeyboardSelection();
     void FollowCursor();
     void OpenContextMenuIfAsked();
     void OpenContextMenu(int x, int y);
@@ -127,17 +138,6 @@ private:
     int m_lastCursorX = 0;
     int m_lastCursorY = 0;
     double m_lastLineChangeTime = 0.0;
-    // A cursor command without "select" reached the view since the last Advance, and the
-    // cursor and selection before the first of them.
-    struct CursorAndSelection {
-        int m_cursorX = 0;
-        int m_cursorY = 0;
-        bool m_selecting = false;
-        int m_anchorX = 0;
-        int m_anchorY = 0;
-    };
-    bool m_cursorCommandPending = false;
-    CursorAndSelection m_beforeCommand;
     std::unique_ptr<IconButton> m_closeGadget;
     std::unique_ptr<HScrollBar> m_hScrollBar;
     std::unique_ptr<VScrollBar> m_vScrollBar;

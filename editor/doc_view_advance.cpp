@@ -1,5 +1,5 @@
-// The view's frame step: pointer shape, close gadget, mouse and keyboard selection, keeping
-// the cursor in view, the context menu and the scroll animation.
+// The view's frame step: pointer shape, close gadget, mouse selection, keeping the cursor in
+// view, the context menu and the scroll animation.
 
 #include "editor/doc_view.h"
 
@@ -59,7 +59,6 @@ void DocView::Advance()
     }
 
     HandleMouse();
-    TrackKeyboardSelection();
     FollowCursor();
     OpenContextMenuIfAsked();
     LimitScrollTargets();

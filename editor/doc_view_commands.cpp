@@ -4,20 +4,39 @@
 
 #include "app/command_arguments.h"
 #include "app/command_result.h"
+#include "app/command_sender.h"
+#include "config/keyboard_shortcut.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "editor/document_commands.h"
+#include "gui/gui_manager.h"
 #include "lib/string_utils.h"
+#include "platform/input_manager.h"
+
+bool DocView::IsViewCommand(const char* command)
+{
+    return IsAmong(command, {"PageDown", "PageUp", "HScroll", "VScroll", "VScrollLine",
+                             "insert_text", "DisplayTabs", "DisplayTrailingSpace"});
+}
+
+bool DocView::HandlesCommand(const char* command)
+{
+    return IsViewCommand(command) || DocumentHandlesCommand(command);
+}
 
 char* DocView::HandleCommand(const char* sender, const char* command, const char* arguments)
 {
+    if (!IsViewCommand(command)) {
+        return ForwardToDocument(sender, command, arguments);
+    }
     const char* const text = arguments ? arguments : "";
     if (StringEqualsNoCase(command, "PageDown") || StringEqualsNoCase(command, "PageUp")) {
         const bool select = GetBoolArg(arguments, "select", false);
-        if (!select) {
-            NoteCursorCommand();
-        }
+        const CursorAndSelection before = CurrentCursorAndSelection();
         PageUpOrDown(StringEqualsNoCase(command, "PageDown"), select);
+        if (!select) {
+            TrackKeyboardSelection(before);
+        }
     } else if (StringEqualsNoCase(command, "HScroll")) {
         m_hScrollTarget += ParseDecimal(text);
     } else if (StringEqualsNoCase(command, "VScroll")) {
@@ -37,8 +56,6 @@ char* DocView::HandleCommand(const char* sender, const char* command, const char
         if (g_prefsManager) {
             g_prefsManager->SetInt("DisplayTrailingSpace", ParseDecimal(text) != 0 ? 1 : 0);
         }
-    } else {
-        return ForwardToDocument(sender, command, arguments);
     }
     return g_nothing;
 }
@@ -46,19 +63,49 @@ char* DocView::HandleCommand(const char* sender, const char* command, const char
 // The one way commands reach the Document's handler.
 char* DocView::ForwardToDocument(const char* sender, const char* command, const char* arguments)
 {
-    if (StringStartsWithNoCase(command, "Cursor") && !GetBoolArg(arguments, "select", false)) {
-        NoteCursorCommand();
+    if (!StringStartsWithNoCase(command, "Cursor") || GetBoolArg(arguments, "select", false)) {
+        return HandleDocumentCommand(*m_doc, sender, command, arguments);
     }
-    return HandleDocumentCommand(*m_doc, sender, command, arguments);
+    const CursorAndSelection before = CurrentCursorAndSelection();
+    char* result = HandleDocumentCommand(*m_doc, sender, command, arguments);
+    TrackKeyboardSelection(before);
+    return result;
 }
 
-void DocView::NoteCursorCommand()
+DocView::CursorAndSelection DocView::CurrentCursorAndSelection() const
 {
-    if (!m_cursorCommandPending) {
-        const Document& doc = *m_doc;
-        m_cursorCommandPending = true;
-        m_beforeCommand = {doc.m_cursorX, doc.m_cursorY, doc.m_selecting, doc.m_selectionStartX,
-                           doc.m_selectionStartY};
+    const Document& doc = *m_doc;
+    return {doc.m_cursorX, doc.m_cursorY, doc.m_selecting, doc.m_selectionStartX,
+            doc.m_selectionStartY};
+}
+
+// A cursor command without "select" leaves the selection to Shift: held for the key that sent
+// the command, the move selects from where the cursor was, or extends the selection there
+// was; otherwise the move ends the selection, and a column mode that an Alt-click began. Only
+// the key's own Shift counts, not one held meanwhile: a command from a menu, the command line,
+// a script or a macro moves the same whatever keys are down. Only cursor commands count:
+// typing, Undo or a found match also move the cursor but choose the selection themselves.
+void DocView::TrackKeyboardSelection(const CursorAndSelection& before)
+{
+    const bool heldHere = g_inputManager && g_inputManager->m_lmb && g_guiManager &&
+                          g_guiManager->m_cursor.m_capture == this;
+    Document& doc = *m_doc;
+    if (heldHere || (doc.m_cursorX == before.m_cursorX && doc.m_cursorY == before.m_cursorY)) {
+        return;
+    }
+    if (g_commandSender.KeyModifiersOfCommand() & KeyModifier::Shift) {
+        if (!doc.m_selecting) {
+            doc.m_selectionStartX = before.m_selecting ? before.m_anchorX : before.m_cursorX;
+            doc.m_selectionStartY = before.m_selecting ? before.m_anchorY : before.m_cursorY;
+            doc.m_selecting = doc.m_selectionStartX != doc.m_cursorX ||
+                              doc.m_selectionStartY != doc.m_cursorY;
+        }
+    } else if (doc.m_selecting || before.m_selecting) {
+        doc.m_selecting = false;
+        if (m_altColumnMode) {
+            m_altColumnMode = false;
+            doc.m_columnMode = false;
+        }
     }
 }
 

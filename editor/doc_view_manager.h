@@ -30,6 +30,7 @@ public:
 
     bool HasFocus() override;
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
     void SetRect(int left, int top, int width, int height) override;
     void Advance() override;
     void Render() override;

@@ -20,6 +20,19 @@ bool Is(const char* command, const char* name)
 
 }  // namespace
 
+// The words HandleCommand knows, each of its branches once, and the widget's own.
+bool DocViewManager::HandlesCommand(const char* command)
+{
+    return IsAmong(command,
+                   {"NextDoc", "PrevDoc", "CursorUp", "CursorDown", "FirstDoc", "LastDoc",
+                    "VScroll", "CopyAllSelectedFilenamesToClipboard", "GetAllSelectedFilenames",
+                    "OpenInThisFolder", "RecloadAllSelected", "ReloadAllInFolder",
+                    "CloseAllInFolder", "New", "Open", "OpenDialog", "Close", "CloseAll",
+                    "CloseAllSelected", "Delete", "ReloadDoc", "ReloadAll", "Save", "SaveAs",
+                    "SaveACopy", "SaveAsWithDialog", "SaveACopyWithDialog", "GiveFocusToDoc"}) ||
+           Widget::HandlesCommand(command);
+}
+
 char* DocViewManager::HandleCommand(const char* sender, const char* command,
                                     const char* arguments)
 {

@@ -1,5 +1,4 @@
-// Clicks, drags and double clicks on the text and the gutter, and the Shift key's part in
-// keyboard selection.
+// Clicks, drags and double clicks on the text and the gutter.
 
 #include "editor/doc_view.h"
 
@@ -100,38 +99,6 @@ void DocView::HandleMouse()
             doc.m_selectionStartX = hitX;
             // In column mode the hit line is not clamped.
             doc.m_selectionStartY = std::clamp(hitY, 0, doc.GetNumLines() - 1);
-        }
-    }
-}
-
-// A cursor command without "select" leaves the selection to Shift: held, the move selects from
-// where the cursor was, or extends the selection there was; released, the move ends the
-// selection, and a column mode that an Alt-click began. Only those commands count: typing,
-// Undo or a found match also move the cursor but choose the selection themselves.
-void DocView::TrackKeyboardSelection()
-{
-    if (!m_cursorCommandPending) {
-        return;
-    }
-    m_cursorCommandPending = false;
-    const bool heldHere = g_inputManager->m_lmb && g_guiManager->m_cursor.m_capture == this;
-    Document& doc = *m_doc;
-    const CursorAndSelection& before = m_beforeCommand;
-    if (heldHere || (doc.m_cursorX == before.m_cursorX && doc.m_cursorY == before.m_cursorY)) {
-        return;
-    }
-    if (g_keys[kShiftKey]) {
-        if (!doc.m_selecting) {
-            doc.m_selectionStartX = before.m_selecting ? before.m_anchorX : before.m_cursorX;
-            doc.m_selectionStartY = before.m_selecting ? before.m_anchorY : before.m_cursorY;
-            doc.m_selecting = doc.m_selectionStartX != doc.m_cursorX ||
-                              doc.m_selectionStartY != doc.m_cursorY;
-        }
-    } else if (doc.m_selecting || before.m_selecting) {
-        doc.m_selecting = false;
-        if (m_altColumnMode) {
-            m_altColumnMode = false;
-            doc.m_columnMode = false;
         }
     }
 }

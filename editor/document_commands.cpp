@@ -172,6 +172,20 @@ char* HandleDocumentCommand(Document& doc, const char*, const char* command, con
     return g_nothing;
 }
 
+bool DocumentHandlesCommand(const char* command)
+{
+    if (const char* rest = AfterPrefix(command, "Cursor")) {
+        return FindHandler(kCursorCommands, rest) != nullptr;
+    }
+    if (const char* rest = AfterPrefix(command, "Get")) {
+        return FindHandler(kGetCommands, rest) != nullptr;
+    }
+    if (const char* rest = AfterPrefix(command, "Set")) {
+        return FindHandler(kSetCommands, rest) != nullptr;
+    }
+    return FindHandler(kCommands, command) != nullptr;
+}
+
 void SetDocumentLanguage(Document& doc, const char* name)
 {
     if (!name) {

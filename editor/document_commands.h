@@ -20,6 +20,10 @@ class Document;
 char* HandleDocumentCommand(Document& doc, const char* sender, const char* command,
                             const char* arguments);
 
+// Whether HandleDocumentCommand has a row for the command: unlike running it, a "Get" or "Set"
+// name that matches no row is not handled.
+bool DocumentHandlesCommand(const char* command);
+
 // Types one character at the cursor: Backspace (8), Tab (9), Enter (13, keeping the line's
 // indentation) and any other character, over the selection, in overwrite mode or on every line
 // of a column cursor. DEL (127) does nothing; the "Delete" command removes text.

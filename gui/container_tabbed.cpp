@@ -9,6 +9,7 @@
 #include "platform/font.h"
 #include "platform/input_manager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -147,6 +148,24 @@ void ContainerTabbed::ClickTabs()
             SetForeground(static_cast<int>(i));
         }
     }
+}
+
+int ContainerTabbed::MinimumWidth()
+{
+    int width = 0;
+    for (int i = 0; i < m_children.Size(); ++i) {
+        width = std::max(width, m_children.GetData(i)->MinimumWidth());
+    }
+    return width;
+}
+
+int ContainerTabbed::MinimumHeight()
+{
+    int height = kSmallestHeight;
+    for (int i = 0; i < m_children.Size(); ++i) {
+        height = std::max(height, m_children.GetData(i)->MinimumHeight() + kStripHeight);
+    }
+    return height;
 }
 
 void ContainerTabbed::Render()

@@ -48,6 +48,9 @@ public:
     void ToggleHidden() override;
     // Showing a widget on one of the pages shows this container and brings that page forward.
     void Show(const char* name) override;
+    // Room for the tab strip and a page of any use: drawing it in less is a serious error.
+    int MinimumWidth() override;
+    int MinimumHeight() override;
 
 private:
     void LayOutTabs();

@@ -237,6 +237,17 @@ void EditBox::Recall(int index)
     m_anchor = m_cursor;
 }
 
+// The words HandleCommand acts on; it answers "nothing" to most others as well.
+bool EditBox::HandlesCommand(const char* command)
+{
+    if (StringStartsWithNoCase(command, "cursor")) {
+        return IsAmong(command + sizeof "cursor" - 1,
+                       {"left", "right", "wordleft", "wordright", "home", "end"});
+    }
+    return IsAmong(command, {"cut", "copy", "insert_text", "paste", "delete", "selectAll",
+                             "HistoryPrev", "HistoryNext"});
+}
+
 char* EditBox::HandleCommand(const char*, const char* command, const char* arguments)
 {
     static constexpr char kCursorPrefix[] = "cursor";

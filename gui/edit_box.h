@@ -47,6 +47,7 @@ public:
     // "delete", "insert_text", "selectAll", "HistoryPrev" and "HistoryNext". Other commands
     // are answered without effect, except unknown cursor moves, which are not handled.
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
 
     double m_blinkTime = 0.0;  // when the cursor next shows or hides
     bool m_cursorVisible = false;

@@ -86,6 +86,13 @@ void GuiManager::LoadColours()
     }
 }
 
+// The words HandleCommand knows, which answers null to every one of them.
+bool GuiManager::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"MoveFocusUp", "MoveFocusDown", "MoveFocusLeft", "MoveFocusRight",
+                             "About", "Exit"});
+}
+
 char* GuiManager::HandleCommand(const char*, const char* command, const char*)
 {
     if (StringEqualsNoCase(command, "MoveFocusUp") || StringEqualsNoCase(command, "MoveFocusDown")) {
@@ -208,6 +215,12 @@ void GuiManager::RequestExit()
 
 void GuiManager::LayOutFromWindow()
 {
+    // The window offers at least the room the tree needs (which changes as panels are shown
+    // and hidden), so that no resize can squeeze a widget below its minimum.
+    if (g_windowManager && m_root) {
+        g_windowManager->SetMinimumSize(m_root->MinimumWidth() + 2 * kLayoutMargin,
+                                        m_root->MinimumHeight() + 2 * kLayoutMargin);
+    }
     // A minimised window keeps the last layout.
     if (g_windowManager && g_windowManager->m_height > kMinimisedHeight) {
         SetRect(g_windowManager->m_left, g_windowManager->m_top, g_windowManager->m_width,

@@ -25,6 +25,7 @@ public:
     void LoadColours();
 
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
     // Records a changed window geometry in the widget history; the root gets the window less
     // a 4-pixel margin.
     void SetRect(int left, int top, int width, int height) override;

@@ -5,6 +5,7 @@
 #include "gui/scoped_clip.h"
 #include "lib/string_utils.h"
 #include "platform/input_manager.h"
+#include "platform/window_manager.h"
 
 #include <algorithm>
 #include <string>
@@ -17,7 +18,8 @@ constexpr int kSplitterReach = 5;
 constexpr int kMinimumDraggedWidth = 30;
 constexpr int kMinimumDraggedHeight = 50;
 // Far beyond any screen; a length read back from the (user-editable) widget history is kept
-// within it so that sums of lengths and positions stay well inside an int.
+// within it, or within the window when there is one, so that sums of lengths and positions
+// stay well inside an int.
 constexpr int kLargestStoredLength = 1 << 16;
 
 bool IsFlexible(const Widget& child)
@@ -58,9 +60,30 @@ void StackingContainer::SetLength(Widget& widget, int length) const
     (m_axis == Axis::Horizontal ? widget.m_width : widget.m_height) = length;
 }
 
+int StackingContainer::MinimumLength(Widget& widget, Axis axis)
+{
+    return axis == Axis::Horizontal ? widget.MinimumWidth() : widget.MinimumHeight();
+}
+
 const char* StackingContainer::LengthKeySuffix() const
 {
     return m_axis == Axis::Horizontal ? "Width" : "Height";
+}
+
+// No less than the child needs, and no more than the window holds: a child shown again enters
+// with its stored length, which must not push everything else out of the window.
+int StackingContainer::StoredLengthWithinReach(Widget& child, int stored) const
+{
+    int largest = kLargestStoredLength;
+    if (g_windowManager) {
+        const int window =
+            m_axis == Axis::Horizontal ? g_windowManager->m_width : g_windowManager->m_height;
+        if (window > 0) {
+            largest = std::min(largest, window);
+        }
+    }
+    const int smallest = std::min(std::max(0, MinimumLength(child, m_axis)), largest);
+    return std::clamp(stored, smallest, largest);
 }
 
 void StackingContainer::AddChild(Widget* child)
@@ -69,8 +92,40 @@ void StackingContainer::AddChild(Widget* child)
     if (g_widgetHistory) {
         const std::string key = std::string(child->GetName()) + LengthKeySuffix();
         const int stored = g_widgetHistory->GetInt(key.c_str(), Length(*child));
-        SetLength(*child, std::clamp(stored, -kLargestStoredLength, kLargestStoredLength));
+        SetLength(*child, StoredLengthWithinReach(*child, stored));
     }
+}
+
+int StackingContainer::MinimumWidth()
+{
+    return MinimumExtent(Axis::Horizontal);
+}
+
+int StackingContainer::MinimumHeight()
+{
+    return MinimumExtent(Axis::Vertical);
+}
+
+int StackingContainer::MinimumExtent(Axis axis)
+{
+    int extent = 0;
+    int visible = 0;
+    for (int i = 0; i < m_children.Size(); ++i) {
+        Widget& child = *m_children.GetData(i);
+        if (child.IsHidden()) {
+            continue;
+        }
+        ++visible;
+        if (axis != m_axis) {
+            extent = std::max(extent, MinimumLength(child, axis));
+        } else {
+            extent += child.m_resizable ? std::max(0, MinimumLength(child, axis)) : Length(child);
+        }
+    }
+    if (axis == m_axis && visible > 1) {
+        extent += (visible - 1) * kGap;
+    }
+    return extent;
 }
 
 void StackingContainer::RemoveChild(const char* name)
@@ -96,7 +151,7 @@ void StackingContainer::SetRect(int left, int top, int width, int height)
     long long sum = 0;
     int flexibleCount = 0;
     for (int i = 0; i < m_children.Size(); ++i) {
-        const Widget& child = *m_children.GetData(i);
+        Widget& child = *m_children.GetData(i);
         if (child.IsHidden()) {
             continue;
         }
@@ -105,6 +160,10 @@ void StackingContainer::SetRect(int left, int top, int width, int height)
             sum += Length(child);
             ++flexibleCount;
         } else {
+            // A child shown again comes back with at least the length it needs.
+            if (child.m_resizable) {
+                SetLength(child, std::max(Length(child), MinimumLength(child, m_axis)));
+            }
             remaining -= Length(child);
         }
     }
@@ -112,6 +171,7 @@ void StackingContainer::SetRect(int left, int top, int width, int height)
     if (m_axis == Axis::Horizontal) {
         ShrinkToFit(remaining);
     }
+    ShareOut(remaining, sum, flexibleCount);
 
     int position = Position(*this);
     for (int i = 0; i < m_children.Size(); ++i) {
@@ -119,8 +179,7 @@ void StackingContainer::SetRect(int left, int top, int width, int height)
         if (child.IsHidden()) {
             continue;
         }
-        const int length = IsFlexible(child) ? ShareOf(Length(child), sum, remaining, flexibleCount)
-                                             : Length(child);
+        const int length = IsFlexible(child) ? m_shares[static_cast<size_t>(i)] : Length(child);
         if (m_axis == Axis::Horizontal) {
             child.SetRect(position, m_top, length, m_height);
         } else {
@@ -128,6 +187,47 @@ void StackingContainer::SetRect(int left, int top, int width, int height)
         }
         child.m_hiddenState = HiddenState::Shown;
         position += length + kGap;
+    }
+}
+
+// In proportion to the children's lengths, except that a child with a minimum gets it: the
+// pixels it lacks come from the flexible child with the most to spare, then the next.
+void StackingContainer::ShareOut(int remaining, long long sum, int flexibleCount)
+{
+    const size_t count = static_cast<size_t>(m_children.Size());
+    m_shares.assign(count, 0);
+    m_minimums.assign(count, 0);
+    int lacking = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Widget& child = *m_children.GetData(static_cast<int>(i));
+        if (child.IsHidden() || !IsFlexible(child)) {
+            continue;
+        }
+        int share = ShareOf(Length(child), sum, remaining, flexibleCount);
+        const int minimum = MinimumLength(child, m_axis);
+        if (minimum > 0 && share < minimum) {
+            lacking += minimum - share;
+            share = minimum;
+        }
+        m_shares[i] = share;
+        m_minimums[i] = std::max(0, minimum);
+    }
+    while (lacking > 0) {
+        size_t richest = count;
+        int spare = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (m_shares[i] - m_minimums[i] > spare) {
+                spare = m_shares[i] - m_minimums[i];
+                richest = i;
+            }
+        }
+        // Smaller than the children's minimums: they run past the end.
+        if (richest == count) {
+            return;
+        }
+        const int taken = std::min(spare, lacking);
+        m_shares[richest] -= taken;
+        lacking -= taken;
     }
 }
 
@@ -210,15 +310,17 @@ void StackingContainer::DragSplitters(const InputManager& input)
 
 void StackingContainer::DragSplitter(Widget& a, Widget& b, int mouse)
 {
-    const int minimum = m_axis == Axis::Horizontal ? kMinimumDraggedWidth : kMinimumDraggedHeight;
+    const int dragged = m_axis == Axis::Horizontal ? kMinimumDraggedWidth : kMinimumDraggedHeight;
+    const int minimumA = std::max(dragged, MinimumLength(a, m_axis));
+    const int minimumB = std::max(dragged, MinimumLength(b, m_axis));
     int newA = mouse - Position(a);
     int newB = Position(b) + Length(b) - mouse;
-    if (newA < minimum) {
-        newB -= minimum - newA;
-        newA = minimum;
-    } else if (newB < minimum) {
-        newA -= minimum - newB;
-        newB = minimum;
+    if (newA < minimumA) {
+        newB -= minimumA - newA;
+        newA = minimumA;
+    } else if (newB < minimumB) {
+        newA -= minimumB - newB;
+        newB = minimumB;
     }
     SetLength(a, newA);
     SetLength(b, newB);

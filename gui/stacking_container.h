@@ -2,6 +2,8 @@
 
 #include "gui/container.h"
 
+#include <vector>
+
 class InputManager;
 
 // Children one after another along an axis, 4 pixels apart; across the axis each child takes
@@ -13,6 +15,10 @@ class InputManager;
 // and a hidden one takes neither space nor gap. A child shown again enters once with the
 // length it had and is flexible from then on. Dragged lengths are kept in the widget history
 // under the child's name + "Width" or "Height" and come back through AddChild.
+//
+// A child that needs a minimum length (Widget::MinimumWidth, MinimumHeight) gets it: the
+// pixels it lacks come from the flexible children with length to spare. Only when the
+// container is smaller than its own minimum do children run past its end.
 class StackingContainer : public Container
 {
 public:
@@ -30,6 +36,10 @@ public:
     void Advance() override;
     // Every visible child inside its frame band, clipped to its rectangle.
     void Render() override;
+    // Along the axis, the fixed children's lengths, the others' minimums and the gaps; across
+    // it, the largest minimum of a child.
+    int MinimumWidth() override;
+    int MinimumHeight() override;
 
 protected:
     StackingContainer(const char* name, Widget* parent, int width, int height, Axis axis);
@@ -41,13 +51,23 @@ private:
     int Length(const Widget& widget) const;
     int Position(const Widget& widget) const;
     void SetLength(Widget& widget, int length) const;
+    static int MinimumLength(Widget& widget, Axis axis);
+    int MinimumExtent(Axis axis);
+    // A length this container may take from the widget history for a child.
+    int StoredLengthWithinReach(Widget& child, int stored) const;
     const char* LengthKeySuffix() const;
     // Takes a pixel at a time from every visible resizable child until the children fit.
     void ShrinkToFit(int& remaining);
+    // Each flexible child's part of `remaining` into m_shares, at least its minimum.
+    void ShareOut(int remaining, long long sum, int flexibleCount);
     void DragSplitters(const InputManager& input);
     // Moves the splitter between a and b to `mouse`, neither getting below the minimum.
     void DragSplitter(Widget& a, Widget& b, int mouse);
 
     Axis m_axis;
     Widget* m_dragChild = nullptr;  // the child before the splitter being dragged
+    // Per child, during a layout: the flexible ones' lengths and minimums. Kept between
+    // passes so that a layout does not allocate.
+    std::vector<int> m_shares;
+    std::vector<int> m_minimums;
 };

@@ -26,11 +26,16 @@ Widget::Widget(const char* name, Widget* parent, int width, int height)
 
 char* Widget::HandleCommand(const char*, const char* command, const char*)
 {
-    if (StringEqualsNoCase(command, "toggleHide")) {
+    if (Widget::HandlesCommand(command)) {
         ToggleHidden();
         return g_nothing;
     }
     return nullptr;
+}
+
+bool Widget::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"toggleHide"});
 }
 
 void Widget::SetRect(int left, int top, int width, int height)

@@ -18,6 +18,7 @@ public:
 
     // "toggleHide" toggles the hidden state; anything else is not handled.
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
 
     virtual void SetRect(int left, int top, int width, int height);
     // The deepest visible widget holding the point; here, this one or null.
@@ -36,6 +37,10 @@ public:
     virtual void Hide();
     // Shows a hidden widget (state Reshown); containers route the name to their children.
     virtual void Show(const char* name);
+    // The smallest size the widget can be laid out in and still draw itself; here none.
+    // Containers answer for what they hold, so the root's is what the window must offer.
+    virtual int MinimumWidth() { return 0; }
+    virtual int MinimumHeight() { return 0; }
 
     // False while hidden; the left and top edges are inside, the right and bottom ones not.
     bool ContainsPoint(int x, int y) const;

@@ -68,6 +68,13 @@ public:
     bool IsMaximised() const;
     void SetMaximised(bool maximised);
 
+    // The smallest client area the window may take: the size asked for, but never below the
+    // smallest that PlaceWindow gives. A window made smaller from outside (a window manager
+    // that ignores the size hints) is sized back to it, and the program only ever sees sizes
+    // from it up.
+    void SetMinimumSize(int width, int height);
+    void GetMinimumSize(int* width, int* height) const;
+
     // Restores the window when it is minimised, else raises it and gives it the focus.
     void BringToFront();
 
@@ -122,6 +129,8 @@ private:
     std::unique_ptr<HandOverListener> m_handOverListener;
 
     bool m_inLiveResize = false;
+    int m_minimumWidth = 0;
+    int m_minimumHeight = 0;
 
     void ReadFrameSizes();
     void ClientMoved(int clientX, int clientY);

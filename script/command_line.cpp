@@ -92,6 +92,13 @@ void CommandLine::Answer()
     Close();
 }
 
+// Its own words, and its edit box's, which it hands on.
+bool CommandLine::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"EditBoxReturn", "TakeInput", "Close"}) ||
+           m_editBox->HandlesCommand(command);
+}
+
 char* CommandLine::HandleCommand(const char* sender, const char* command, const char* arguments)
 {
     if (StringEqualsNoCase(command, "EditBoxReturn")) {

@@ -26,6 +26,7 @@ public:
     bool IsWaiting() const { return !m_prompt.empty(); }
 
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
     void SetRect(int left, int top, int width, int height) override;
     Widget* GetWidgetByName(const char* name) override;
     void Advance() override;

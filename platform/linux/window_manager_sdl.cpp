@@ -142,7 +142,10 @@ WindowPlacement PlaceWindow(int left, int top, int width, int height, int deskto
     return placement;
 }
 
-WindowManager::WindowManager() = default;
+WindowManager::WindowManager()
+    : m_minimumWidth(kMinWidth), m_minimumHeight(kMinHeight)
+{
+}
 
 WindowManager::~WindowManager() = default;
 
@@ -198,6 +201,7 @@ void WindowManager::CreateWin(int left, int top, int width, int height, bool win
     m_clipY = 0;
     m_clipW = m_width;
     m_clipH = m_height;
+    SDL_SetWindowMinimumSize(m_window->window.get(), m_minimumWidth, m_minimumHeight);
     SetWindowIcon(m_window->window.get());
     CreateBackBuffer();
 
@@ -337,6 +341,27 @@ void WindowManager::SetMaximised(bool maximised)
     }
 }
 
+void WindowManager::SetMinimumSize(int width, int height)
+{
+    width = std::clamp(width, kMinWidth, kMaxWidth);
+    height = std::clamp(height, kMinHeight, kMaxHeight);
+    if (width == m_minimumWidth && height == m_minimumHeight) {
+        return;
+    }
+    m_minimumWidth = width;
+    m_minimumHeight = height;
+    if (m_window && m_window->window) {
+        // SDL grows a window that is smaller than the new minimum.
+        SDL_SetWindowMinimumSize(m_window->window.get(), width, height);
+    }
+}
+
+void WindowManager::GetMinimumSize(int* width, int* height) const
+{
+    *width = m_minimumWidth;
+    *height = m_minimumHeight;
+}
+
 void WindowManager::BringToFront()
 {
     if (!m_window || !m_window->window) {
@@ -420,6 +445,18 @@ void WindowManager::ClientMoved(int clientX, int clientY)
 void WindowManager::ClientResized(int width, int height)
 {
     ResetIdleCounter();
+    // The size hints bind only a window manager that honours them; without one the window
+    // can be made smaller than its minimum from outside. It is sized back, and the program
+    // goes on at the minimum meanwhile, cut off where the window is still too small.
+    const bool minimised = m_window && m_window->window &&
+                           (SDL_GetWindowFlags(m_window->window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+    if (!minimised && (width < m_minimumWidth || height < m_minimumHeight)) {
+        width = std::max(width, m_minimumWidth);
+        height = std::max(height, m_minimumHeight);
+        if (m_window && m_window->window) {
+            SDL_SetWindowSize(m_window->window.get(), width, height);
+        }
+    }
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     DestroyBackBuffer();

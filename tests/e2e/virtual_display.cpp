@@ -166,3 +166,11 @@ bool VirtualDisplay::WindowSize(const std::string& windowId, int* width, int* he
     *height = atoi(info.c_str() + heightAt + 8);
     return true;
 }
+
+bool VirtualDisplay::ResizeWindow(const std::string& windowId, int width, int height) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool windowsize " + windowId + " " +
+                                std::to_string(width) + " " + std::to_string(height) +
+                                " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}

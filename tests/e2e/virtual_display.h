@@ -23,6 +23,10 @@ public:
     // The size of the window's inside as the X server reports it; false when it cannot be read.
     bool WindowSize(const std::string& windowId, int* width, int* height) const;
 
+    // Asks the X server for a new size of the window's inside, as a user dragging its frame
+    // would; false when the request could not be made.
+    bool ResizeWindow(const std::string& windowId, int width, int height) const;
+
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 

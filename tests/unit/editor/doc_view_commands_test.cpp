@@ -1,6 +1,8 @@
 #include "unit/editor/doc_view_fixture.h"
 
 #include "app/command_result.h"
+#include "app/command_sender.h"
+#include "config/keyboard_shortcut.h"
 #include "config/prefs_manager.h"
 #include "config/setting.h"
 #include "gui/icon_button.h"
@@ -208,35 +210,48 @@ TEST_F(DocViewCommandsTest, PageDownAndUpMoveCursorAndViewByAPage)
     EXPECT_EQ(Doc().m_selectionStartY, 100 + page);
 }
 
-TEST_F(DocViewCommandsTest, ShiftSelectsWhileACursorCommandMovesTheCursor)
+// The Shift of the key that sent a cursor command decides the selection; one merely held while
+// a command from elsewhere arrives does not.
+TEST_F(DocViewCommandsTest, TheSendingKeysShiftSelectsWhileACursorCommandMovesTheCursor)
 {
+    RecordingDirectory directory;
+    g_commandSender.SetWidgetDirectory(&directory);
+    auto key = [](uint8_t modifiers, const char* command) {
+        DeleteCommandResult(g_commandSender.SendKeyCommand(modifiers, "Keyboard shortcut",
+                                                           "DocView", command, nullptr));
+    };
     Doc().SetCursor(2, 3, false);
     Step();
-    HoldKey(kShift);
-    Send("CursorRight");
-    Send("CursorRight");
-    Step();
+    key(KeyModifier::Shift, "CursorRight");
+    key(KeyModifier::Shift | KeyModifier::Ctrl, "CursorRight");
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_selectionStartX, 2);
     EXPECT_EQ(Cursor(), Position(4, 3));
     // A later move extends the same selection.
-    Send("CursorDown");
+    key(KeyModifier::Shift, "CursorDown");
     Step();
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_selectionStartX, 2);
     EXPECT_EQ(Doc().m_selectionStartY, 3);
     EXPECT_EQ(Cursor(), Position(4, 4));
+
+    // Shift held, but the command comes from elsewhere: the move ends the selection.
+    HoldKey(kShift);
+    Step();
+    Send("CursorLeft");
+    EXPECT_FALSE(Doc().m_selecting);
     ReleaseKey(kShift);
     Step();
-    EXPECT_TRUE(Doc().m_selecting);
+    EXPECT_FALSE(Doc().m_selecting);
 
+    key(KeyModifier::Shift, "CursorLeft");
     m_view->m_altColumnMode = true;
     Doc().m_columnMode = true;
-    Send("CursorDown");
-    Step();
+    key(0, "CursorDown");
     EXPECT_FALSE(Doc().m_selecting);
     EXPECT_FALSE(Doc().m_columnMode);
     EXPECT_FALSE(m_view->m_altColumnMode);
+    g_commandSender.SetWidgetDirectory(nullptr);
 }
 
 // Typing a capital letter holds Shift too; the letter typed must not become a selection that

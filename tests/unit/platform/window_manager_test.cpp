@@ -234,6 +234,51 @@ TEST_F(WindowManagerTest, ASizeChangeResizesTheBackBuffer)
     EXPECT_EQ(height, 700);
 }
 
+// Without a window manager to honour the size hints, the window can be made smaller from
+// outside; it goes back to its minimum, and the program sees no smaller size.
+TEST_F(WindowManagerTest, ASizeBelowTheMinimumIsTakenBackToIt)
+{
+    Open(0, 0, 640, 480);
+    m_windows->SetMinimumSize(500, 400);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(Window(), &width, &height);
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(height, 400);
+
+    struct Case {
+        int width;
+        int height;
+        int expectedWidth;
+        int expectedHeight;
+    };
+    for (const Case& row : {Case{200, 100, 500, 400}, Case{900, 100, 900, 400},
+                            Case{600, 450, 600, 450}}) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, row.width, row.height);
+        m_windows->PumpMessages();
+        EXPECT_EQ(m_windows->m_width, row.expectedWidth);
+        EXPECT_EQ(m_windows->m_height, row.expectedHeight);
+        EXPECT_EQ(g_backBuffer.Width(), row.expectedWidth);
+        EXPECT_EQ(g_backBuffer.Height(), row.expectedHeight);
+        if (row.width != row.expectedWidth || row.height != row.expectedHeight) {
+            SDL_GetWindowSize(Window(), &width, &height);
+            EXPECT_EQ(width, row.expectedWidth);
+            EXPECT_EQ(height, row.expectedHeight);
+        }
+    }
+
+    // Never below the smallest size a saved geometry opens at.
+    m_windows->SetMinimumSize(10, 10);
+    m_windows->GetMinimumSize(&width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 100, 100);
+    m_windows->PumpMessages();
+    EXPECT_EQ(m_windows->m_width, 320);
+    EXPECT_EQ(m_windows->m_height, 240);
+}
+
 TEST_F(WindowManagerTest, AMoveRecordsTheOuterPosition)
 {
     Open(0, 0, 640, 480);
