@@ -44,6 +44,22 @@ uint8_t HeldModifiers()
     return modifiers;
 }
 
+// The modifiers that go with the binding's key: for a key going down, those held when it went
+// down, so that a key typed just before a modifier is not taken for a chord with it when one
+// frame publishes both; for a key going up, those held now.
+uint8_t ModifiersFor(const KeyboardShortcut& binding)
+{
+    if (binding.IsUpEvent() || !g_inputManager) {
+        return HeldModifiers();
+    }
+    const unsigned char held = g_inputManager->m_keyDownModifiers[binding.m_key];
+    uint8_t modifiers = 0;
+    modifiers |= (held & HeldModifier::Shift) ? KeyModifier::Shift : 0;
+    modifiers |= (held & HeldModifier::Ctrl) ? KeyModifier::Ctrl : 0;
+    modifiers |= (held & HeldModifier::Alt) ? KeyModifier::Alt : 0;
+    return modifiers;
+}
+
 // The frame's events a binding listens to: key ups for an up-event binding, else key downs.
 unsigned char* EventsOf(const KeyboardShortcut& binding)
 {
@@ -183,18 +199,18 @@ const char* KeyboardShortcutManager::DescribeModifiers(const KeyboardShortcut& b
 
 void KeyboardShortcutManager::Advance()
 {
-    const uint8_t modifiers = HeldModifiers();
-    SendFocusBindings(modifiers);
-    SendGlobalBindings(modifiers);
+    SendFocusBindings();
+    SendGlobalBindings();
     SendTypedCharacters();
 }
 
 // Commands may move the focus or add bindings (a panel making its buttons), so the focus is
 // read again for every binding and the list's length for every step.
-void KeyboardShortcutManager::SendFocusBindings(uint8_t modifiers)
+void KeyboardShortcutManager::SendFocusBindings()
 {
     for (int i = 0; i < m_bindings.Size(); ++i) {
         const KeyboardShortcut& binding = *m_bindings.GetData(i);
+        const uint8_t modifiers = ModifiersFor(binding);
         if (binding.IsGlobal() || !Matches(binding, modifiers)) {
             continue;
         }
@@ -216,10 +232,11 @@ void KeyboardShortcutManager::SendFocusBindings(uint8_t modifiers)
 }
 
 // Global bindings do not consume their key, so every one bound to it fires.
-void KeyboardShortcutManager::SendGlobalBindings(uint8_t modifiers)
+void KeyboardShortcutManager::SendGlobalBindings()
 {
     for (int i = 0; i < m_bindings.Size(); ++i) {
         const KeyboardShortcut& binding = *m_bindings.GetData(i);
+        const uint8_t modifiers = ModifiersFor(binding);
         if (binding.IsGlobal() && Matches(binding, modifiers)) {
             DeleteCommandResult(g_commandSender.SendKeyCommand(modifiers, kGlobalSender,
                                                                binding.m_object.c_str(),

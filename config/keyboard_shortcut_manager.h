@@ -54,8 +54,8 @@ public:
 private:
     void Append(std::unique_ptr<KeyboardShortcut> binding);
     void CreateUserFile() const;
-    void SendFocusBindings(uint8_t modifiers);
-    void SendGlobalBindings(uint8_t modifiers);
+    void SendFocusBindings();
+    void SendGlobalBindings();
     void SendTypedCharacters();
 };
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kNumKeyCodes = 256;
 constexpr int kMaxTypedChars = 128;
+constexpr int kShift = 16;
 constexpr int kCtrl = 17;
 constexpr int kAlt = 18;
 constexpr int kEsc = 27;
@@ -73,6 +74,8 @@ void InputManager::Advance()
     }
     m_pressedSinceAdvance = false;
     memcpy(g_keyDowns, m_newKeyDowns, sizeof(g_keyDowns));
+    memcpy(m_keyDownModifiers, m_newKeyDownModifiers, sizeof(m_keyDownModifiers));
+    memset(m_newKeyDownModifiers, 0, sizeof(m_newKeyDownModifiers));
     memcpy(g_keyUps, m_newKeyUps, sizeof(g_keyUps));
     memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
     memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
@@ -189,6 +192,11 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
 
 void InputManager::PressKey(int code)
 {
+    unsigned char held = 0;
+    held |= IsPhysicallyHeld(kShift) ? HeldModifier::Shift : 0;
+    held |= IsPhysicallyHeld(kCtrl) ? HeldModifier::Ctrl : 0;
+    held |= IsPhysicallyHeld(kAlt) ? HeldModifier::Alt : 0;
+    m_newKeyDownModifiers[code] = held;
     m_newKeyDowns[code] = 1;
     m_pressedSinceAdvance = true;
     g_keys[code] = 1;

@@ -9,6 +9,13 @@ enum class MouseButton { Left, Middle, Right };
 // held without Ctrl; they differ only in the Ctrl and Delete rules below.
 enum class KeyMessage { KeyDown, KeyUp, SysKeyDown, SysKeyUp };
 
+// The modifier keys held when a key went down (InputManager::m_keyDownModifiers).
+namespace HeldModifier {
+constexpr unsigned char Shift = 1;
+constexpr unsigned char Ctrl = 2;
+constexpr unsigned char Alt = 4;
+}  // namespace HeldModifier
+
 // Turns the window's input messages into per-frame input state. Messages collect between two
 // calls of Advance, which publishes them as the input of the frame that just ended. Key codes
 // are Windows virtual-key codes (0 to 255) whatever the system. Every message that counts as
@@ -107,6 +114,7 @@ public:
     unsigned char m_releaseLater[256] = {};
     unsigned char m_releaseNow[256] = {};
     bool m_pressedSinceAdvance = false;
+    unsigned char m_newKeyDownModifiers[256] = {};
 
     // Characters collected since the last Advance.
     unsigned char m_newKeysTyped[128] = {};
@@ -151,6 +159,11 @@ public:
     // The characters typed during the last frame, in order.
     unsigned char m_keysTyped[128] = {};
     int m_numKeysTyped = 0;
+
+    // For each key that went down during the last frame, the HeldModifier bits of the
+    // modifier keys held at that moment. A key typed just before a modifier (Down, then Alt+F4)
+    // keeps its own meaning even when one slow frame publishes both.
+    unsigned char m_keyDownModifiers[256] = {};
 
     // How many keys have a key-up or key-down event this frame.
     int m_numKeyUps = 0;

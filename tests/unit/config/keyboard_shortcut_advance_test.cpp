@@ -283,3 +283,28 @@ TEST_F(KeyboardShortcutAdvanceTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsO
     m_gui->m_focus = &m_docView;
     EXPECT_EQ(Press({kAlt, 'F'}), Log{});
 }
+
+// On a busy machine one frame may publish a key and the start of the next chord together:
+// Down typed, then Alt+F4, must not become Alt+Down.
+TEST_F(KeyboardShortcutAdvanceTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
+{
+    Bind("key=Down object=DocView command=CursorDown\n"
+         "key=Alt+Down object=Global command=MoveFocusDown focus=global\n"
+         "key=Shift+Down object=DocView command=SelectDown\n");
+    Down(40);
+    Up(40);
+    Down(kAlt);
+    Frame();
+    EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: CursorDown(null)"});
+    Up(kAlt);
+    Frame();
+
+    // A modifier let go before the frame that publishes its chord still counts.
+    m_log.clear();
+    Down(kShift);
+    Down(40);
+    Up(kShift);
+    Up(40);
+    Frame();
+    EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: SelectDown(null)"});
+}

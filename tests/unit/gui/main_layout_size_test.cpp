@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct StoredLengths {
     int documents;  // "DocContainerOuterHeight"
     int output;     // "OutputWindowHeight"
 };
+
+// Test names show the row's name, not its bytes (an address among them).
+void PrintTo(const StoredLengths& stored, std::ostream* out)
+{
+    *out << stored.what;
+}
 
 class MainLayoutSizeTest : public PacedGuiFixture
 {
@@ -148,7 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredLengths{"negative output", 450, -300},
                     StoredLengths{"huge documents", 2000000000, 150},
                     StoredLengths{"both negative", -5, -5}, StoredLengths{"both zero", 0, 0},
-                    StoredLengths{"huge output", 100, 2000000000}));
+                    StoredLengths{"huge output", 100, 2000000000}),
+    // Named by what they store: a name made of the value's bytes would hold an address, which
+    // differs between the run that lists the tests and the run that runs one.
+    [](const testing::TestParamInfo<StoredLengths>& row) {
+        std::string name = row.param.what;
+        for (char& c : name) {
+            c = c == ' ' ? '_' : c;
+        }
+        return name;
+    });
 
 TEST_F(MainLayoutSizeTest, ASplitterDraggedFarPastEitherEdgeLeavesTheOutputWindowItsRoom)
 {
