@@ -2,10 +2,8 @@
 // below its minimum from outside, it grows back to the minimum and the editor runs on.
 
 #include "e2e/editor_home.h"
-#include "e2e/program_runner.h"
-#include "e2e/virtual_display.h"
+#include "e2e/editor_on_x.h"
 #include "e2e/wait_until.h"
-#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +20,9 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "Scrivlet - [*** Untitled ***/001]";
 
-class WindowMinimum : public testing::Test
+class WindowMinimum : public EditorOnX
 {
 protected:
-    void SetUp() override
-    {
-        if (!VirtualDisplay::IsAvailable()) {
-            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
-        }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(m_display->IsRunning());
-        WriteWindowGeometry(m_appData.Path(), 0, 0, 900, 600);
-    }
-
     bool HasSize(int width, int height)
     {
         int w = 0;
@@ -42,9 +30,6 @@ protected:
         return m_display->WindowSize(m_window, &w, &h) && w == width && h == height;
     }
 
-    std::unique_ptr<VirtualDisplay> m_display;
-    TemporaryFolder m_appData;
-    std::string m_window;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"
 
-#include "unit/gui/paced_gui_fixture.h"
+#include "unit/editor/doc_view_manager_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +30,10 @@ constexpr int kEnd = 35;
 constexpr int kHome = 36;
 constexpr int kDown = 40;
 
-class MacroKeysTest : public PacedGuiFixture
+class MacroKeysTest : public DocViewManagerTest
 {
 protected:
-    MacroKeysTest()
-    {
-        const std::filesystem::path root =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-        m_resources = std::make_unique<ResourceManager>((root / "data").string().c_str());
-        g_resourceManager = m_resources.get();
-        m_savedHome = g_homeDir;
-        g_homeDir = m_folder.Path();
-        ClearMessageDialogAnswers();
-        m_gui->CreateMainLayout();
-        Step();
-    }
-
-    ~MacroKeysTest() override
-    {
-        g_keyboardShortcutManager = nullptr;
-        ClearMessageDialogAnswers();
-        g_homeDir = m_savedHome;
-        g_resourceManager = nullptr;
-    }
+    ~MacroKeysTest() override { g_keyboardShortcutManager = nullptr; }
 
     // The shipped bindings, then the user's own lines.
     void LoadKeys(const std::string& userLines = "")
@@ -108,9 +89,7 @@ protected:
 
     Document& Doc() { return m_view->GetDocument(); }
 
-    std::unique_ptr<ResourceManager> m_resources;
     std::unique_ptr<KeyboardShortcutManager> m_keys;
-    std::string m_savedHome;
     std::string m_path;
     DocView* m_view = nullptr;
 };
