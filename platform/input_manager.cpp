@@ -64,6 +64,9 @@ InputManager::InputManager()
 
 void InputManager::Advance()
 {
+    if (m_movesHeldFor > 0 && --m_movesHeldFor == 0) {
+        ApplyHeldMove();
+    }
     for (int code = 0; code < 256; ++code) {
         if (m_releaseNow[code]) {
             g_keys[code] = 0;
@@ -244,6 +247,18 @@ void InputManager::HandleMouseButton(MouseButton button, bool down)
 {
     const bool* const published[] = {&m_lmbPrev, &m_mmbPrev, &m_rmbPrev};
     const int index = static_cast<int>(button);
+    if (m_hasHeldMove) {
+        if (!down) {
+            m_releaseAfterHeldMove[index] = true;
+            ResetIdleCounter();
+            return;
+        }
+        // A new press happens where the mouse went meanwhile.
+        ApplyHeldMove();
+    }
+    if (down) {
+        m_movesHeldFor = 2;
+    }
     bool& state = ButtonDown(button);
     // A click quicker than a frame (a touchpad tap) would otherwise never be seen: the press
     // is published by the next Advance and the release by the one after.
@@ -275,6 +290,20 @@ void InputManager::HandleNonClientPress(MouseButton button)
 
 void InputManager::HandleMouseMove(int x, int y)
 {
+    if (m_movesHeldFor > 0) {
+        // Staying where it is (a release reporting its place) is no move to wait for.
+        if (m_hasHeldMove || x != m_mouseX || y != m_mouseY) {
+            m_hasHeldMove = true;
+            m_heldMoveX = x;
+            m_heldMoveY = y;
+        }
+        return;
+    }
+    MoveMouseTo(x, y);
+}
+
+void InputManager::MoveMouseTo(int x, int y)
+{
     m_mouseX = x;
     m_mouseY = y;
     if (m_mouseMoveCallback) {
@@ -282,8 +311,26 @@ void InputManager::HandleMouseMove(int x, int y)
     }
 }
 
+void InputManager::ApplyHeldMove()
+{
+    m_movesHeldFor = 0;
+    if (m_hasHeldMove) {
+        m_hasHeldMove = false;
+        MoveMouseTo(m_heldMoveX, m_heldMoveY);
+    }
+    // The releases behind the moves go up at the end of this Advance, after it has published
+    // the button still held at the moves' end.
+    for (int i = 0; i < 3; ++i) {
+        if (m_releaseAfterHeldMove[i]) {
+            m_releaseAfterHeldMove[i] = false;
+            m_releaseButtonLater[i] = true;
+        }
+    }
+}
+
 void InputManager::HandleNonClientMouseMove()
 {
+    m_hasHeldMove = false;
     m_mouseX = -1;
     m_mouseY = -1;
 }
@@ -310,6 +357,7 @@ void InputManager::HandleFocus(bool gained, bool systemTracksKeys)
         ResetIdleCounter();
     } else {
         m_windowHasFocus = false;
+        m_hasHeldMove = false;
         m_mouseX = -1;
         m_mouseY = -1;
     }

@@ -90,6 +90,16 @@ public:
     // at the next Advance.
     bool m_releaseButtonLater[3] = {};
 
+    // A press is seen where it happened: the moves that follow it wait until the frame that
+    // publishes it has run (a busy machine may deliver the press and the drag's first moves
+    // together), and a release that follows such moves waits one frame more, so that the drag
+    // reaches its last position while the button is still held. The Advances the moves wait.
+    int m_movesHeldFor = 0;
+    bool m_hasHeldMove = false;
+    int m_heldMoveX = 0;
+    int m_heldMoveY = 0;
+    bool m_releaseAfterHeldMove[3] = {};
+
     // GetHighResTime of the last left press.
     double m_lastClickTime = 0.0;
 
@@ -171,6 +181,8 @@ public:
 
 private:
     void AppendTypedChar(unsigned char c);
+    void MoveMouseTo(int x, int y);
+    void ApplyHeldMove();
     void PressKey(int code);
     void ReleaseKey(int code);
     // The raw state of the button, as last reported by a message.

@@ -425,6 +425,38 @@ TEST_F(InputManagerTest, ButtonsClickAndUnclickForOneFrame)
     }
 }
 
+// On a busy machine the press, the drag's moves and the release can all arrive before the next
+// frame: the press is still seen where it happened, then the drag's end with the button held,
+// then the release.
+TEST_F(InputManagerTest, ADragDeliveredInOneFrameIsSeenPressMovesAndReleaseInTurn)
+{
+    Wait(0.5);
+    m_input.HandleMouseMove(450, 540);
+    m_input.HandleMouseButton(MouseButton::Left, true);
+    m_input.HandleMouseMove(450, 370);
+    m_input.HandleMouseMove(450, 200);
+    m_input.HandleMouseButton(MouseButton::Left, false);
+    const struct {
+        bool clicked;
+        bool held;
+        bool unClicked;
+        int y;
+        int velocityY;
+    } frames[] = {
+        {true, true, false, 540, 540},
+        {false, true, false, 200, -340},
+        {false, false, true, 200, 0},
+    };
+    for (const auto& f : frames) {
+        m_input.Advance();
+        EXPECT_EQ(m_input.m_lmbClicked, f.clicked) << f.y;
+        EXPECT_EQ(m_input.m_lmb, f.held) << f.y;
+        EXPECT_EQ(m_input.m_lmbUnClicked, f.unClicked) << f.y;
+        EXPECT_EQ(m_input.m_mouseY, f.y);
+        EXPECT_EQ(m_input.m_mouseVelY, f.velocityY) << f.y;
+    }
+}
+
 TEST_F(InputManagerTest, ACaptionPressIsHeldForOneFrameAndReleasedInTheNext)
 {
     const struct {
