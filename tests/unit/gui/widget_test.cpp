@@ -79,14 +79,16 @@ TEST_F(GuiManagerTest, AChangedWindowGeometryIsRecordedAndAMinimisedOneKeepsTheL
     EXPECT_EQ(m_history->GetInt("MainWindowHeight", -1), 600);
 }
 
-TEST_F(GuiManagerTest, ExitBecomesTheQuitFlagAtTheNextAdvance)
+TEST_F(GuiManagerTest, ExitBecomesTheQuitFlagAtTheNextAdvanceAndStays)
 {
     EXPECT_EQ(m_gui->HandleCommand("test", "exit", nullptr), nullptr);
     EXPECT_FALSE(m_gui->m_quit);
     Frame();
     EXPECT_TRUE(m_gui->m_quit);
+    // A quit taken by a nested pass (a live resize runs one) is not undone by the pass around
+    // it.
     Frame();
-    EXPECT_FALSE(m_gui->m_quit);
+    EXPECT_TRUE(m_gui->m_quit);
 }
 
 TEST_F(GuiManagerTest, ModalWidgetHoldsTheFocusAndGivesItBack)
