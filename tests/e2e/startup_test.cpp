@@ -142,9 +142,11 @@ TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
     WriteWindowGeometry(appData.Path(), 30, 40, 640, 480);
     RunningProgram program({SCRIVLET_BINARY}, EnvironmentOnX(display.Name(), appData.Path()));
 
+    // The title the window ends up with: "Scrivlet" alone lasts only until the untitled
+    // document is made, which a fast start can finish before the first look.
     std::string window;
     ASSERT_TRUE(WaitUntil([&] {
-        window = display.FindWindow("Scrivlet");
+        window = display.FindWindow("Scrivlet - [*** Untitled ***/001]");
         return !window.empty() || !program.IsRunning();
     }));
     ASSERT_FALSE(window.empty()) << program.StandardError();
