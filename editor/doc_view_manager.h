@@ -108,7 +108,6 @@ private:
     // Opening and closing (doc_view_manager_files.cpp).
     int OpenWithoutMakingCurrent(const char* path);
     int FindByPath(const std::string& path) const;
-    int IndexOfView(const DocView* view) const;
     int IndexOfId(int id) const;
     std::vector<int> IdsOf(const std::vector<int>& indices) const;
     std::string CheckSaveTarget(const char* path);

@@ -55,16 +55,6 @@ int DocViewManager::FindByPath(const std::string& path) const
     return -1;
 }
 
-int DocViewManager::IndexOfView(const DocView* view) const
-{
-    for (size_t i = 0; i < m_docs.size(); ++i) {
-        if (m_docs[i].m_view.get() == view) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 int DocViewManager::IndexOfId(int id) const
 {
     for (size_t i = 0; i < m_docs.size(); ++i) {

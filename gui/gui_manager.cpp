@@ -257,10 +257,9 @@ void GuiManager::Advance()
         }
     }
     // Every way out (the close button, Alt+F4, "Exit", the termination signal) asks the save
-    // questions here, whatever holds the focus. One that arrives in a nested pass (a load's
-    // progress box) waits until the pass that started it is over.
-    // Once it goes ahead the quit stands: a nested pass (a live resize's) may be the one that
-    // took it, and the pass around it must not undo it.
+    // questions here, whatever holds the focus. One that arrives during a load's progress box
+    // waits until the load is over. Once it goes ahead the quit stands: a live resize's nested
+    // pass may be the one that took it, and the pass around it must not undo it.
     if (m_exitRequested && !m_modal) {
         m_exitRequested = false;
         m_quit = m_quit || !m_confirmQuit || m_confirmQuit();

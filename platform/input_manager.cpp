@@ -343,17 +343,16 @@ void InputManager::HandleWheel(int wheelDelta)
 
 void InputManager::HandleFocus(bool gained, bool systemTracksKeys)
 {
-    if (gained && systemTracksKeys) {
+    if (gained) {
         m_windowHasFocus = true;
-        ResetIdleCounter();
-    } else if (gained) {
-        m_windowHasFocus = true;
-        memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
-        memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
-        memset(m_releaseLater, 0, sizeof(m_releaseLater));
-        memset(m_releaseNow, 0, sizeof(m_releaseNow));
-        m_pressedSinceAdvance = false;
-        memset(g_keys, 0, sizeof(g_keys));
+        if (!systemTracksKeys) {
+            memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
+            memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
+            memset(m_releaseLater, 0, sizeof(m_releaseLater));
+            memset(m_releaseNow, 0, sizeof(m_releaseNow));
+            m_pressedSinceAdvance = false;
+            memset(g_keys, 0, sizeof(g_keys));
+        }
         ResetIdleCounter();
     } else {
         m_windowHasFocus = false;

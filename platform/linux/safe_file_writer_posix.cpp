@@ -1,5 +1,7 @@
 #include "platform/safe_file_writer.h"
 
+#include "platform/file_helpers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,18 +118,11 @@ SafeFileWriter::SafeFileWriter(const char* path)
     state.m_targetPath = ResolveLinks(path);
 
     state.m_targetExisted = stat(state.m_targetPath.c_str(), &state.m_targetStatus) == 0;
-    // A file this user may not write stays as it is, even though its folder would let a new
-    // file take its place. Root passes the permission check for any file, but one without a
-    // single write bit is protected on purpose and stays as it is for root too.
-    if (state.m_targetExisted) {
-        if ((state.m_targetStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            state.Fail(EACCES);
-            return;
-        }
-        if (access(state.m_targetPath.c_str(), W_OK) != 0) {
-            state.Fail(errno);
-            return;
-        }
+    // A read-only file stays as it is, even though its folder would let a new file take its
+    // place (root included, for a file without a single write bit).
+    if (state.m_targetExisted && IsReadOnly(state.m_targetPath.c_str())) {
+        state.Fail(access(state.m_targetPath.c_str(), W_OK) != 0 ? errno : EACCES);
+        return;
     }
 
     const size_t lastSlash = state.m_targetPath.rfind('/');
