@@ -1,7 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/main_loop.h"
-#include "app/system_info.h"
+#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
@@ -14,13 +14,13 @@
 #include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
 #include "lib/profiler.h"
-#include "platform/file_update_watcher.h"
+#include "system/file_update_watcher.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
-#include "platform/process_folders.h"
+#include "system/process_folders.h"
 #include "platform/resource_manager.h"
-#include "platform/single_instance.h"
-#include "platform/termination_signal.h"
+#include "system/single_instance.h"
+#include "system/termination_signal.h"
 #include "platform/window_manager.h"
 
 #include <memory>

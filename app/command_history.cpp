@@ -1,6 +1,6 @@
 #include "app/command_history.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "gui/gui_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "gui/widget.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-#include "app/command_line.h"
-#include "app/system_info.h"
+#include "app/program_arguments.h"
+#include "config/settings_folder.h"
 #include "platform/message_dialog.h"
 
 #include <string>
@@ -11,5 +11,5 @@ int main(int argc, char** argv)
         RunMessageBoxStart(argc, argv);
     }
     InitialiseHomeFolder();
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -5,9 +5,9 @@
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"
 #include "lib/profiler.h"
-#include "platform/file_update_watcher.h"
+#include "system/file_update_watcher.h"
 #include "platform/input_manager.h"
-#include "platform/termination_signal.h"
+#include "system/termination_signal.h"
 #include "platform/window_manager.h"
 
 #include <algorithm>

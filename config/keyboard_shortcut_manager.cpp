@@ -1,14 +1,14 @@
 #include "config/keyboard_shortcut_manager.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "config/key_binding_file.h"
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
 #include "lib/debug_utils.h"
 #include "lib/string_utils.h"
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 #include "platform/input_manager.h"
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "config/prefs_manager.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "config/state_file_lines.h"
 #include "editor/highlighter_language.h"
 #include "lib/debug_utils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_receiver.h"
+#include "command/command_receiver.h"
 #include "config/setting.h"
 #include "lib/cached_list.h"
 #include "lib/hash_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/hash_table.h"
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "config/widget_history.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "config/state_file_lines.h"
 #include "lib/string_utils.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/line_loader.h"
 #include "lib/string_utils.h"
-#include "platform/file_update_watcher.h"
+#include "system/file_update_watcher.h"
 
 #include <algorithm>
 

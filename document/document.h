@@ -4,7 +4,7 @@
 #include "document/line_arena.h"
 #include "document/undo_record.h"
 #include "lib/cached_list.h"
-#include "platform/file_path.h"
+#include "system/file_path.h"
 
 #include <memory>
 #include <string>

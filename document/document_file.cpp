@@ -2,10 +2,10 @@
 
 #include "document/line_loader.h"
 #include "lib/hi_res_time.h"
-#include "platform/file_helpers.h"
-#include "platform/file_update_watcher.h"
-#include "platform/process_folders.h"
-#include "platform/safe_file_writer.h"
+#include "system/file_helpers.h"
+#include "system/file_update_watcher.h"
+#include "system/process_folders.h"
+#include "system/safe_file_writer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "document/line_loader.h"
 
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 
 #include <cstring>
 

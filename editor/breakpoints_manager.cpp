@@ -1,7 +1,7 @@
 #include "editor/breakpoints_manager.h"
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/document_command_support.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_receiver.h"
+#include "command/command_receiver.h"
 #include "editor/file_marks.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "editor/doc_view.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"

@@ -2,9 +2,9 @@
 
 #include "editor/doc_view.h"
 
-#include "app/command_arguments.h"
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_arguments.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "config/keyboard_shortcut.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"

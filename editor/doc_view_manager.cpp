@@ -1,6 +1,6 @@
 #include "editor/doc_view_manager.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager_menus.h"

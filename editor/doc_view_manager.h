@@ -2,7 +2,7 @@
 
 #include "editor/file_list_rows.h"
 #include "gui/widget.h"
-#include "platform/threads.h"
+#include "system/threads.h"
 #include "platform/window_manager.h"
 
 #include <memory>

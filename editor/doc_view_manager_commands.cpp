@@ -1,6 +1,6 @@
 // The commands the document manager answers, by name, ignoring case.
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"

@@ -1,6 +1,6 @@
 // Opening, closing, reloading, saving and deleting documents, with the user's questions.
 
-#include "app/system_info.h"
+#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
@@ -12,7 +12,7 @@
 #include "gui/stacking_container.h"
 #include "gui/status_bar.h"
 #include "lib/string_utils.h"
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 #include "platform/font.h"
 #include "platform/message_dialog.h"
 

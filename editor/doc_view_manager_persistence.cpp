@@ -1,6 +1,6 @@
 // The list of open files kept between runs.
 
-#include "app/system_info.h"
+#include "config/settings_folder.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"

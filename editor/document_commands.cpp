@@ -2,8 +2,8 @@
 
 #include "editor/document_commands.h"
 
-#include "app/command_arguments.h"
-#include "app/command_result.h"
+#include "command/command_arguments.h"
+#include "command/command_result.h"
 #include "document/document.h"
 #include "editor/block_indent.h"
 #include "editor/cursor_movement.h"

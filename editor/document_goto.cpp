@@ -1,7 +1,7 @@
 #include "editor/document_goto.h"
 
 #include "document/document.h"
-#include "editor/command_line_request.h"
+#include "gui/prompt_request.h"
 #include "editor/document_command_support.h"
 #include "editor/file_marks.h"
 #include "gui/gui_manager.h"

@@ -6,7 +6,7 @@
 #include "document/document.h"
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 #include "platform/message_dialog.h"
 
 namespace {

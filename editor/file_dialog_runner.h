@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_chooser.h"
-#include "platform/threads.h"
+#include "system/threads.h"
 
 #include <atomic>
 #include <functional>

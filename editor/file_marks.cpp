@@ -3,7 +3,7 @@
 #include "lib/debug_utils.h"
 #include "lib/string_utils.h"
 #include "lib/text_file_reader.h"
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <cinttypes>
 #include <cstdio>

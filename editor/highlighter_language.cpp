@@ -4,7 +4,7 @@
 #include "lib/debug_utils.h"
 #include "lib/regex.h"
 #include "lib/string_utils.h"
-#include "platform/directory_walker.h"
+#include "system/directory_walker.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "editor/opened_files.h"
 
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <cctype>
 #include <cstdio>

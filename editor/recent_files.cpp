@@ -1,6 +1,6 @@
 #include "editor/recent_files.h"
 
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <algorithm>
 #include <fstream>

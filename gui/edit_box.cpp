@@ -1,8 +1,8 @@
 #include "gui/edit_box.h"
 
-#include "app/command_arguments.h"
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_arguments.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "config/widget_history.h"
 #include "gui/gui_manager.h"
 #include "gui/status_bar.h"

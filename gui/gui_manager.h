@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "gui/gui_palette.h"
 #include "gui/mouse_cursor_state.h"
 #include "gui/widget.h"

@@ -1,7 +1,7 @@
 #include "gui/icon_button.h"
 
 #include "lib/debug_utils.h"
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 #include "platform/input_manager.h"
 #include "platform/resource_manager.h"
 

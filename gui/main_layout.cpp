@@ -1,7 +1,7 @@
 // The main window's widget tree, built once at start-up.
 
 #include "app/command_history.h"
-#include "editor/command_line_request.h"
+#include "gui/prompt_request.h"
 #include "editor/doc_view_manager.h"
 #include "gui/container_horizontal.h"
 #include "gui/container_tabbed.h"
@@ -12,7 +12,7 @@
 #include "gui/status_bar.h"
 #include "platform/input_manager.h"
 #include "platform/resource_manager.h"
-#include "script/command_line.h"
+#include "gui/command_prompt.h"
 
 #include <memory>
 #include <utility>
@@ -71,7 +71,7 @@ void GuiManager::CreateMainLayout()
     auto* docInner = Make<ContainerVertical>(*this, "DocContainerInner", docAndCommand, 20, 20);
     docAndCommand->AddChild(docInner);
     // The find bar heads "DocContainerInner", which then holds the current document view.
-    auto* commandLine = Make<CommandLine>(*this, docAndCommand);
+    auto* commandLine = Make<CommandPrompt>(*this, docAndCommand);
     docAndCommand->AddChild(commandLine);
     g_requestCommandLineInput = [commandLine](const char* prompt, const char* initialText,
                                               const char* responseObject,

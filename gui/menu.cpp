@@ -1,6 +1,6 @@
 #include "gui/menu.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "app/main_loop.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"

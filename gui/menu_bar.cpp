@@ -1,18 +1,18 @@
 #include "gui/menu_bar.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "app/main_loop.h"
-#include "app/system_info.h"
+#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_file_reader.h"
 #include "gui/recent_files_source.h"
 #include "lib/debug_utils.h"
 #include "lib/string_utils.h"
-#include "platform/file_helpers.h"
+#include "system/file_helpers.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
-#include "platform/safe_file_writer.h"
+#include "system/safe_file_writer.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "gui/scroll_request.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "gui/widget.h"
 
 #include <string>

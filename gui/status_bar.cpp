@@ -1,7 +1,7 @@
 #include "gui/status_bar.h"
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "gui/gui_manager.h"
 #include "gui/status_bar_sources.h"
 #include "lib/hi_res_time.h"
@@ -9,7 +9,7 @@
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
-#include "platform/format_file_date.h"
+#include "system/format_file_date.h"
 #include "platform/input_manager.h"
 
 #include <cstdio>

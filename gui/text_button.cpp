@@ -1,6 +1,6 @@
 #include "gui/text_button.h"
 
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
 #include "lib/profile_section.h"

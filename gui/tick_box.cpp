@@ -1,6 +1,6 @@
 #include "gui/tick_box.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "config/widget_history.h"
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"

@@ -1,6 +1,6 @@
 #include "gui/widget.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "config/widget_history.h"
 #include "gui/gui_manager.h"
 #include "lib/string_utils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_receiver.h"
+#include "command/command_receiver.h"
 
 // Hidden only in Hidden. Reshown: shown again since its container last laid it out, which
 // keeps its stored size at that layout pass instead of stretching it.

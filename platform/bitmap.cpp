@@ -1,7 +1,7 @@
 #include "platform/bitmap.h"
 
 #include "lib/debug_utils.h"
-#include "platform/binary_file_reader.h"
+#include "system/binary_file_reader.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/key_codes.h"
+
 #include <functional>
 
 // Which of the three mouse buttons a message is about.
@@ -199,11 +201,3 @@ extern InputManager* g_inputManager;
 extern unsigned char g_keys[256];
 extern unsigned char g_keyDowns[256];
 extern unsigned char g_keyUps[256];
-
-// The name of a key code as used in key-binding and menu files ("Ctrl", "A", "F10",
-// "Keypad +", "unnamed222"). Composed names live in one buffer that the next call overwrites.
-const char* GetKeyName(int code);
-
-// The code whose name is `name`, ignoring case; "unnamed" followed by a number 0..255 gives that
-// number. -1 for any other name.
-int GetKeyId(const char* name);

@@ -1,7 +1,7 @@
 #include "platform/resource_manager.h"
 
 #include "lib/debug_utils.h"
-#include "platform/file_path.h"
+#include "system/file_path.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "platform/input_manager.h"
 #include "platform/linux/sdl_input_translation.h"
 #include "platform/resource_manager.h"
-#include "platform/single_instance.h"
+#include "system/single_instance.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,6 @@
 // a key's modifiers count only for the command its own binding sends.
 
 #include "app/command_history.h"
-#include "app/system_info.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "document/document.h"
 #include "editor/doc_view.h"

@@ -1,11 +1,11 @@
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "app/frame_rate_counter.h"
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
 #include "lib/profiler.h"
 #include "platform/input_manager.h"
-#include "platform/termination_signal.h"
+#include "system/termination_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/text_button.h"
 #include "lib/string_utils.h"

@@ -1,5 +1,5 @@
 #include "config/prefs_manager.h"
-#include "app/command_sender.h"
+#include "command/command_sender.h"
 #include "editor/highlighter_language.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"

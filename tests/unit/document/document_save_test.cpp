@@ -1,4 +1,4 @@
-#include "platform/file_update_watcher.h"
+#include "system/file_update_watcher.h"
 #include "support/document_fixture.h"
 #include "support/ordinary_user.h"
 

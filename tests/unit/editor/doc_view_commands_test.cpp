@@ -1,7 +1,7 @@
 #include "unit/editor/doc_view_fixture.h"
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "config/keyboard_shortcut.h"
 #include "config/prefs_manager.h"
 #include "config/setting.h"

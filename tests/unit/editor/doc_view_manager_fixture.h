@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
-#include "app/system_info.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
+#include "config/settings_folder.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"

@@ -1,8 +1,8 @@
 // The save questions of closing and quitting, the name asked for an untitled document, and
 // reloading files that changed on disk.
 
-#include "platform/file_update_watcher.h"
-#include "script/command_line.h"
+#include "system/file_update_watcher.h"
+#include "gui/command_prompt.h"
 #include "gui/edit_box.h"
 
 #include "unit/editor/doc_view_manager_fixture.h"
@@ -68,7 +68,7 @@ protected:
             std::filesystem::remove(m_answer);
             return;
         }
-        CommandLine& line = GetCommandLine();
+        CommandPrompt& line = GetCommandLine();
         ASSERT_TRUE(line.IsWaiting());
         EXPECT_EQ(line.GetPrompt(), "Save as:");
         if (path.empty()) {
@@ -85,9 +85,9 @@ protected:
         return m_namer == Namer::Chooser ? m_dvm->IsAskingForName() : GetCommandLine().IsWaiting();
     }
 
-    CommandLine& GetCommandLine()
+    CommandPrompt& GetCommandLine()
     {
-        return *dynamic_cast<CommandLine*>(m_gui->GetWidgetByName("CommandLine"));
+        return *dynamic_cast<CommandPrompt*>(m_gui->GetWidgetByName("CommandLine"));
     }
 
     std::vector<std::string> Questions()

@@ -1,5 +1,4 @@
-#include "app/command_result.h"
-#include "app/system_info.h"
+#include "command/command_result.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"

@@ -1,6 +1,6 @@
 #include "unit/editor/document_commands_fixture.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "editor/document_commands.h"
 
 DocumentCommandsFixture::DocumentCommandsFixture()

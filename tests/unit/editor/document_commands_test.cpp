@@ -1,4 +1,4 @@
-#include "editor/command_line_request.h"
+#include "gui/prompt_request.h"
 #include "editor/file_marks.h"
 #include "editor/highlighter_language.h"
 #include "unit/editor/document_commands_fixture.h"

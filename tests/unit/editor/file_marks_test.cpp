@@ -1,5 +1,5 @@
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "editor/breakpoints_manager.h"
 #include "editor/file_marks.h"
 #include "lib/debug_utils.h"

@@ -3,7 +3,7 @@
 #include "config/prefs_manager.h"
 #include "config/setting.h"
 #include "lib/debug_utils.h"
-#include "platform/directory_walker.h"
+#include "system/directory_walker.h"
 #include "platform/message_dialog.h"
 #include "support/temporary_folder.h"
 

@@ -3,8 +3,8 @@
 // misspelt or renamed command fails here instead of doing nothing on a user's key press.
 // Receivers are asked whether they handle a word; nothing is run.
 
-#include "app/command_sender.h"
-#include "app/system_info.h"
+#include "command/command_sender.h"
+#include "config/settings_folder.h"
 #include "config/key_binding_file.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "editor/breakpoints_manager.h"

@@ -1,6 +1,6 @@
 #include "gui/container_tabbed.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "gui/container_vertical.h"
 #include "lib/debug_utils.h"
 #include "platform/back_buffer.h"

@@ -1,6 +1,6 @@
 #include "unit/gui/controls_fixture.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
 #include "platform/back_buffer.h"

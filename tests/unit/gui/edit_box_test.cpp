@@ -1,6 +1,6 @@
 #include "gui/edit_box.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "gui/status_bar.h"
 #include "platform/clipboard.h"
 #include "platform/drawing.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/command_history.h"
-#include "app/command_result.h"
-#include "app/system_info.h"
+#include "command/command_result.h"
+#include "config/settings_folder.h"
 #include "gui/container_tabbed.h"
 #include "gui/stacking_container.h"
 #include "platform/back_buffer.h"

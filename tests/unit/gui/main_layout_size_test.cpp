@@ -2,7 +2,7 @@
 // lengths, and with its splitters dragged anywhere: the output window always keeps room for its
 // tab strip and a page, so drawing it never raises its "too short" assertion.
 
-#include "app/system_info.h"
+#include "config/settings_folder.h"
 #include "gui/container_tabbed.h"
 #include "gui/stacking_container.h"
 #include "lib/debug_utils.h"

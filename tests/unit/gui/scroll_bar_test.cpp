@@ -1,7 +1,7 @@
 #include "gui/hscroll_bar.h"
 #include "gui/vscroll_bar.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 #include "lib/string_utils.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"

@@ -1,7 +1,7 @@
 #include "gui/container_horizontal.h"
 #include "gui/container_vertical.h"
 
-#include "app/command_result.h"
+#include "command/command_result.h"
 
 #include "unit/gui/paced_gui_fixture.h"
 #include "unit/gui/probe_widget.h"

@@ -1,7 +1,7 @@
 #include "gui/status_bar.h"
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "gui/status_bar_sources.h"
 #include "unit/gui/controls_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "gui/tick_box.h"
 
-#include "app/command_result.h"
-#include "app/command_sender.h"
+#include "command/command_result.h"
+#include "command/command_sender.h"
 #include "gui/hotkey_registry.h"
 #include "platform/drawing.h"
 #include "platform/font.h"

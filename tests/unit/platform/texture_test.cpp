@@ -3,7 +3,7 @@
 #include "lib/debug_utils.h"
 #include "platform/back_buffer.h"
 #include "platform/bitmap.h"
-#include "platform/binary_file_reader.h"
+#include "system/binary_file_reader.h"
 #include "platform/drawing.h"
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"

@@ -1,0 +1,135 @@
+#include "app/program_arguments.h"
+
+#include "app/app_main.h"
+#include "config/settings_folder.h"
+#include "lib/string_utils.h"
+#include "system/file_helpers.h"
+#include "platform/message_dialog.h"
+#include "system/process_folders.h"
+#include "system/single_instance.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// The usage, a file that cannot be found and a running editor that does not answer end the
+// start with this code; a session that ends normally ends with 0.
+constexpr int kErrorExitCode = 18;
+
+void ShowError(const std::string& message)
+{
+    MessageDialog("Scrivlet Error", message.c_str(), MessageDialogKind::Ok);
+}
+
+}  // namespace
+
+const char kUsageCaption[] = "Scrivlet command line help";
+
+const char kUsageText[] =
+    "Usage: scrivlet [options] [filename]\n"
+    "\n"
+    "When the Scrivlet is launched with a filename specified, it looks to see\n"
+    "if there is another instance of the Scrivlet already running. If there is\n"
+    "a message is sent to the other Scrivlet to tell it to open the specified\n"
+    "file.\n"
+    "\n"
+    "Options:\n"
+    "\t--help\t\tShow this help message.\n"
+    "\t--new-instance\tDon't attempt to open the specified file in an\n"
+    "\t\t\texisting instance of the Scrivlet.\n";
+
+std::string JoinArguments(const std::vector<std::string>& arguments)
+{
+    std::string joined;
+    for (const std::string& argument : arguments) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += argument;
+    }
+    return joined;
+}
+
+ProgramArguments ParseProgramArguments(const std::vector<std::string>& arguments)
+{
+    ProgramArguments request;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            if (StringEqualsNoCase(argument.c_str(), "--new-instance")) {
+                request.newInstance = true;
+            } else {
+                request.showUsage = true;
+            }
+        } else {
+            request.files.push_back(argument);
+        }
+    }
+    return request;
+}
+
+std::string MakeFullPath(const std::string& name, const std::string& currentFolder)
+{
+    return IsRelativePath(name.c_str()) ? currentFolder + "/" + name : name;
+}
+
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    const ProgramArguments request = ParseProgramArguments(arguments);
+    if (request.showUsage) {
+        MessageDialog(kUsageCaption, kUsageText, MessageDialogKind::Ok);
+        return kErrorExitCode;
+    }
+
+    // Every file must be there before any is opened or handed over.
+    const std::string currentFolder = GetCurrentFolder();
+    std::vector<std::string> fullPaths;
+    for (const std::string& name : request.files) {
+        std::string fullPath = MakeFullPath(name, currentFolder);
+        if (!FileExists(fullPath.c_str())) {
+            ShowError("Couldn't find specified file:\n\t" + fullPath +
+                      "\n\nOriginal command line was:\n\t" + JoinArguments(arguments));
+            return kErrorExitCode;
+        }
+        fullPaths.push_back(std::move(fullPath));
+    }
+
+    // An editor already running for this home folder takes the files, one hand-over each, and
+    // this start ends with its answer (the first that is not 0). Should that editor end
+    // part way, the files it did not take open here.
+    size_t handedOver = 0;
+    int answer = 0;
+    if (!request.newInstance) {
+        const std::string socketPath = DefaultHandOverSocketPath(g_homeDir);
+        for (; handedOver < fullPaths.size(); ++handedOver) {
+            const std::string& fullPath = fullPaths[handedOver];
+            int reply = 0;
+            const HandOverOutcome outcome = HandOverToRunningInstance(socketPath, fullPath, &reply);
+            if (outcome == HandOverOutcome::NoRunningEditor) {
+                break;
+            }
+            if (outcome == HandOverOutcome::NoAnswer) {
+                ShowError("The running Scrivlet did not answer in time:\n\t" + fullPath +
+                          "\n\nIt may still open the file once it is free again.");
+                return kErrorExitCode;
+            }
+            if (answer == 0) {
+                answer = reply;
+            }
+        }
+        if (handedOver > 0 && handedOver == fullPaths.size()) {
+            return answer;
+        }
+    }
+
+    // Shipped files are found relative to the program's folder. A failure leaves the current
+    // folder as it was.
+    SetCurrentFolder(GetProgramFolder().c_str());
+
+    AppMain(std::vector<std::string>(fullPaths.begin() + static_cast<std::ptrdiff_t>(handedOver),
+                                     fullPaths.end()));
+    return 0;
+}

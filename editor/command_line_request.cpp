@@ -1,4 +1,0 @@
-#include "editor/command_line_request.h"
-
-CommandLineInputRequest g_requestCommandLineInput;
-CommandLineWaitingQuery g_commandLineWaiting;

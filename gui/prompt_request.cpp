@@ -1,0 +1,4 @@
+#include "gui/prompt_request.h"
+
+CommandLineInputRequest g_requestCommandLineInput;
+CommandLineWaitingQuery g_commandLineWaiting;

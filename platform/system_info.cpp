@@ -1,0 +1,3 @@
+#include "platform/system_info.h"
+
+SystemInfo g_systemInfo;

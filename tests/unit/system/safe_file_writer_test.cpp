@@ -1,0 +1,224 @@
+#include "system/safe_file_writer.h"
+#include "support/ordinary_user.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class SafeFileWriterTest : public testing::Test
+{
+protected:
+    std::string PathOf(const char* name) const { return m_temporary.Path() + "/" + name; }
+
+    static void WriteText(const std::string& path, const std::string& text, mode_t mode)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+        chmod(path.c_str(), mode);
+    }
+
+    static std::string ReadText(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static mode_t ModeOf(const std::string& path)
+    {
+        struct stat status;
+        return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+    }
+
+    static std::set<std::string> NamesIn(const std::string& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    static bool Save(const std::string& path, const std::string& text)
+    {
+        SafeFileWriter writer(path.c_str());
+        return writer.Write(text.data(), text.size()) && writer.Commit();
+    }
+
+    TemporaryFolder m_temporary;
+};
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+TEST_F(SafeFileWriterTest, EveryByteArrivesWhateverTheSizesOfTheWrites)
+{
+    std::string text;
+    for (int index = 0; index < 200000; ++index) {
+        text += static_cast<char>(index * 7);  // every byte value, NUL included
+    }
+    const std::string path = PathOf("data.bin");
+    SafeFileWriter writer(path.c_str());
+    ASSERT_TRUE(writer.IsOpen());
+    const size_t sizes[] = {1, 0, 5000, 70000, 3, 65536};
+    size_t offset = 0;
+    for (int index = 0; offset < text.size(); ++index) {
+        const size_t size = std::min(sizes[index % 6], text.size() - offset);
+        ASSERT_TRUE(writer.Write(text.data() + offset, size));
+        offset += size;
+    }
+    ASSERT_TRUE(writer.Commit()) << writer.ErrorText();
+
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"data.bin"});
+    EXPECT_EQ(ModeOf(path), 0666 & ~CurrentUmask());
+    EXPECT_EQ(writer.ErrorText(), "");
+}
+
+TEST_F(SafeFileWriterTest, PermissionsOfTheOriginalAreKept)
+{
+    for (const mode_t mode : {0600, 0640, 0755}) {
+        const std::string path = PathOf("kept.txt");
+        WriteText(path, "old", mode);
+        ASSERT_TRUE(Save(path, "new"));
+        EXPECT_EQ(ReadText(path), "new");
+        EXPECT_EQ(ModeOf(path), mode);
+    }
+}
+
+TEST_F(SafeFileWriterTest, SymbolicLinkIsWrittenThroughAndStaysALink)
+{
+    const std::string target = PathOf("real.txt");
+    const std::string link = PathOf("link.txt");
+    WriteText(target, "old", 0640);
+    std::filesystem::create_symlink("real.txt", link);
+
+    ASSERT_TRUE(Save(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadText(target), "new");
+    EXPECT_EQ(ModeOf(target), 0640u);
+}
+
+TEST_F(SafeFileWriterTest, AbandonedSaveLeavesNothingBehind)
+{
+    const std::string path = PathOf("notes.txt");
+    WriteText(path, "original", 0644);
+    {
+        SafeFileWriter writer(path.c_str());
+        ASSERT_TRUE(writer.IsOpen());
+        ASSERT_TRUE(writer.Write("half", 4));
+    }
+    EXPECT_EQ(ReadText(path), "original");
+    EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"notes.txt"});
+}
+
+TEST_F(SafeFileWriterTest, SaveOntoAFullDiskKeepsTheOriginal)
+{
+    const std::string path = PathOf("notes.txt");
+    WriteText(path, "original text\n", 0640);
+
+    // A limit on file size makes writes fail part way through, as a full disk would.
+    const auto saveOntoFullDisk = [&path] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SafeFileWriter writer(path.c_str());
+        const std::string chunk(50000, 'z');
+        bool written = true;
+        for (int index = 0; index < 10 && written; ++index) {
+            written = writer.Write(chunk.data(), chunk.size());
+        }
+        const bool committed = writer.Commit();
+        fprintf(stderr, "%s\n", writer.ErrorText().c_str());
+        exit(!written && !committed ? 0 : 1);
+    };
+    EXPECT_EXIT(saveOntoFullDisk(), testing::ExitedWithCode(0), "File too large");
+
+    EXPECT_EQ(ReadText(path), "original text\n");
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"notes.txt"});
+}
+
+// Root may write any file, but one without a single write bit is protected on purpose: the
+// writer leaves it alone, whoever runs it.
+TEST_F(SafeFileWriterTest, FileWithoutWriteBitsIsNotReplacedEvenByRoot)
+{
+    for (const mode_t mode : {0444, 0440, 0000}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        const std::string path = PathOf("protected.txt");
+        WriteText(path, "keep", mode);
+        {
+            SafeFileWriter writer(path.c_str());
+            EXPECT_FALSE(writer.IsOpen());
+            EXPECT_EQ(writer.ErrorText(), "Permission denied");
+            EXPECT_FALSE(writer.Write("new", 3));
+            EXPECT_FALSE(writer.Commit());
+        }
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadText(path), "keep");
+        EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"protected.txt"});
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
+{
+    {
+        SafeFileWriter writer(PathOf("missing/notes.txt").c_str());
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_EQ(writer.ErrorText(), "No such file or directory");
+        EXPECT_FALSE(writer.Write("x", 1));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
+
+    // A read-only file in a writable folder, and a writable file in a read-only folder.
+    chmod(m_temporary.Path().c_str(), 0755);
+    const std::string readOnlyFile = PathOf("locked.txt");
+    const std::string lockedFolder = PathOf("locked");
+    const std::string fileInLockedFolder = lockedFolder + "/notes.txt";
+    WriteText(readOnlyFile, "keep", 0444);
+    std::filesystem::create_directory(lockedFolder);
+    WriteText(fileInLockedFolder, "keep", 0666);
+    chmod(lockedFolder.c_str(), 0555);
+    GiveToOrdinaryUser(m_temporary.Path());
+
+    const std::string problems = RunAsOrdinaryUser([&] {
+        std::string found;
+        for (const std::string& path : {readOnlyFile, fileInLockedFolder}) {
+            SafeFileWriter writer(path.c_str());
+            if (writer.IsOpen() || writer.Commit()) {
+                found += "opened " + path + "; ";
+            } else if (writer.ErrorText() != "Permission denied") {
+                found += path + ": " + writer.ErrorText() + "; ";
+            }
+        }
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadText(readOnlyFile), "keep");
+    EXPECT_EQ(ReadText(fileInLockedFolder), "keep");
+    EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
+    chmod(lockedFolder.c_str(), 0755);
+}
