@@ -1,5 +1,6 @@
 #include "app/app_main.h"
 
+#include "app/main_layout.h"
 #include "app/main_loop.h"
 #include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
@@ -44,6 +45,7 @@ public:
     GlobalManager& operator=(const GlobalManager&) = delete;
 
     T* operator->() const { return m_object.get(); }
+    T& operator*() const { return *m_object; }
 
 private:
     std::unique_ptr<T> m_object;
@@ -106,7 +108,7 @@ void AppMain(const std::vector<std::string>& files)
     g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
     // The menu bar lists them at the end of the File menu when it is built.
     g_recentFilePaths = [] { return g_recentFiles.Paths(); };
-    guiManager->CreateMainLayout();
+    CreateMainLayout(*guiManager);
     // 17. the documents: the previous run's files, then `files`, else one untitled document
     // that the first file opened replaces while it has no changes
     if (DocViewManager* documents = g_docViewManager) {

@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     if (IsMessageBoxStart(argc, argv)) {
         RunMessageBoxStart(argc, argv);
     }
+    ReportDiagnosticsInMessageBoxes();
     InitialiseHomeFolder();
     return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,6 +1,6 @@
 #include "app/main_loop.h"
 
-#include "app/frame_rate_counter.h"
+#include "lib/frame_rate_counter.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"

@@ -64,14 +64,6 @@ DocViewManager::DocViewManager(Widget* parent)
     }
     if (g_guiManager) {
         g_guiManager->m_currentDocView = [this]() -> Widget* { return GetCurrentView(); };
-        // The open files are remembered for the next run once the quit survived the questions.
-        g_guiManager->m_confirmQuit = [this] {
-            if (!AskAndSaveBeforeQuit()) {
-                return false;
-            }
-            SaveOpenedFiles();
-            return true;
-        };
     }
 }
 
@@ -87,6 +79,7 @@ DocViewManager::~DocViewManager()
     }
     if (g_guiManager) {
         g_guiManager->m_currentDocView = nullptr;
+        // The main layout's quit questions are asked of this manager.
         g_guiManager->m_confirmQuit = nullptr;
         if (g_guiManager->m_focus && g_guiManager->m_focus->m_parent == m_container) {
             g_guiManager->m_focus = nullptr;

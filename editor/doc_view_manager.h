@@ -59,6 +59,10 @@ public:
 
     void SaveOpenedFiles();
     void RestoreOpenedFiles();
+    // The save question for every unsaved document before the program ends. False when the
+    // quit must not go ahead now: the user cancelled, a save failed, or an untitled document
+    // waits for its name (the quit goes on once it has one).
+    bool AskAndSaveBeforeQuit();
 
     // A save waits for the user to name the file (in the chooser or on the command line).
     bool IsAskingForName() const { return m_pendingSave.has_value(); }
@@ -115,7 +119,6 @@ private:
     // lies in the folder of the document at `index` (the program's own folder means nothing
     // to them).
     std::string TypedPath(const char* path, int index);
-    bool AskAndSaveBeforeQuit();
     void CloseAll();
     // Closes the documents with the save question; one that waits for its name holds the
     // rest back until it is saved.

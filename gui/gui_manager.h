@@ -19,8 +19,6 @@ public:
     GuiManager();
     ~GuiManager() override;
 
-    // Builds the main widget tree and makes the GuiManager reachable by command.
-    void CreateMainLayout();
     // Fills m_colours from the colour settings.
     void LoadColours();
 
@@ -75,14 +73,16 @@ public:
     // Answers the current document view; set by the document manager.
     std::function<Widget*()> m_currentDocView;
     // Asks the save questions before the program ends and remembers what is open; true when
-    // the quit may go ahead. Set by the document manager; without it a quit just happens.
+    // the quit may go ahead. Set by the main layout; without it a quit just happens.
     std::function<bool()> m_confirmQuit;
     // Whether the mouse is over an open menu of the menu bar; set by the menu bar.
     std::function<bool()> m_mouseOverOpenMenu;
 
+    // Lays the tree out on the window and tells the window the smallest size the tree needs.
+    void LayOutFromWindow();
+
 private:
     void MoveFocusTo(Widget* widget);
-    void LayOutFromWindow();
 
     std::vector<std::unique_ptr<Widget>> m_adopted;
 };

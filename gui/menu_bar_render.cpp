@@ -1,6 +1,6 @@
 // Drawing the menu bar, its open list and the context menu.
 
-#include "app/frame_rate_counter.h"
+#include "lib/frame_rate_counter.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_bar.h"
 #include "gui/scoped_clip.h"

@@ -1,7 +1,5 @@
 #include "lib/debug_utils.h"
 
-#include "platform/message_dialog.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +13,27 @@ constexpr size_t kAssertBufferSize = 1024;
 constexpr size_t kMessageBufferSize = 512;
 constexpr char kQuitQuestion[] = "\nDo you want to quit?";
 
+DiagnosticReporter g_reporter = nullptr;
+
+// Without a reporter the text reaches standard error, and nobody can choose to go on.
+bool Report(const char* caption, const char* text, bool question)
+{
+    if (g_reporter) {
+        return g_reporter(caption, text, question);
+    }
+    fprintf(stderr, "%s\n%s\n", caption, text);
+    fflush(stderr);
+    return true;
+}
+
 }  // namespace
+
+DiagnosticReporter SetDiagnosticReporter(DiagnosticReporter reporter)
+{
+    const DiagnosticReporter replaced = g_reporter;
+    g_reporter = reporter;
+    return replaced;
+}
 
 void DebugOut(const char* format, ...)
 {
@@ -42,9 +60,7 @@ void ReleaseAssert(bool condition, const char* format, ...)
     va_end(arguments);
     strcat(buffer, kQuitQuestion);
 
-    const MessageDialogResult answer =
-        MessageDialog("Serious Error", buffer, MessageDialogKind::YesNo);
-    if (answer == ResultYes || answer == ResultNotShown) {
+    if (Report("Serious Error", buffer, true)) {
         exit(-1);
     }
     g_releaseAssertsSilenced = true;
@@ -60,5 +76,5 @@ void ReleaseWarning(bool condition, const char* format, ...)
     va_start(arguments, format);
     vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
-    MessageDialog("Warning", buffer, MessageDialogKind::Ok);
+    Report("Warning", buffer, false);
 }

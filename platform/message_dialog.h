@@ -40,3 +40,7 @@ struct AnsweredMessageDialog {
 void QueueMessageDialogAnswer(MessageDialogResult answer);
 std::vector<AnsweredMessageDialog> TakeAnsweredMessageDialogs();
 void ClearMessageDialogAnswers();
+
+// Shows the fatal assertions and warnings of the diagnostics in message boxes: a fatal one
+// ends the process on Yes and when no box can be shown. Installed once at start-up.
+void ReportDiagnosticsInMessageBoxes();

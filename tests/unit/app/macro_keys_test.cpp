@@ -1,7 +1,7 @@
 // Macros recorded and played with the shipped keys, in the main window with a real document:
 // a key's modifiers count only for the command its own binding sends.
 
-#include "app/command_history.h"
+#include "gui/command_history.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "document/document.h"
 #include "editor/doc_view.h"

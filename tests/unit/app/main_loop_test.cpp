@@ -1,5 +1,5 @@
 #include "command/command_result.h"
-#include "app/frame_rate_counter.h"
+#include "lib/frame_rate_counter.h"
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_layout.h"
 #include "command/command_result.h"
 #include "command/command_sender.h"
 #include "config/settings_folder.h"
@@ -37,7 +38,7 @@ protected:
         g_homeDir = m_folder.Path();
         ClearMessageDialogAnswers();
         g_recentFiles.Clear();
-        m_gui->CreateMainLayout();
+        CreateMainLayout(*m_gui);
         m_dvm = g_docViewManager;
         Step();
     }

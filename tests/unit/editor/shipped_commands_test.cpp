@@ -3,6 +3,7 @@
 // misspelt or renamed command fails here instead of doing nothing on a user's key press.
 // Receivers are asked whether they handle a word; nothing is run.
 
+#include "app/main_layout.h"
 #include "command/command_sender.h"
 #include "config/settings_folder.h"
 #include "config/key_binding_file.h"
@@ -47,7 +48,7 @@ protected:
         m_savedHome = g_homeDir;
         g_homeDir = m_folder.Path();
         ClearMessageDialogAnswers();
-        m_gui->CreateMainLayout();
+        CreateMainLayout(*m_gui);
         SendCommandAndDiscard("test", "DocViewManager", "New", nullptr);
         Step();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/command_history.h"
+#include "gui/command_history.h"
+#include "app/main_layout.h"
 #include "command/command_result.h"
 #include "config/settings_folder.h"
 #include "gui/container_tabbed.h"
@@ -55,7 +56,7 @@ protected:
         // The menu bar creates the user's menu file in the home folder.
         m_savedHomeDir = g_homeDir;
         g_homeDir = m_folder.Path();
-        m_gui->CreateMainLayout();
+        CreateMainLayout(*m_gui);
         m_commands = &Find<CommandHistory>("CommandHistory");
         m_output = &Find<ContainerTabbed>("OutputWindow");
         auto& docInner = Find<StackingContainer>("DocContainerInner");

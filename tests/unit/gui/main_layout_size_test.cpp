@@ -2,6 +2,7 @@
 // lengths, and with its splitters dragged anywhere: the output window always keeps room for its
 // tab strip and a page, so drawing it never raises its "too short" assertion.
 
+#include "app/main_layout.h"
 #include "config/settings_folder.h"
 #include "gui/container_tabbed.h"
 #include "gui/stacking_container.h"
@@ -55,7 +56,7 @@ protected:
         m_resources = std::make_unique<ResourceManager>((root / "data").string().c_str());
         g_resourceManager = m_resources.get();
         g_homeDir = m_folder.Path();
-        m_gui->CreateMainLayout();
+        CreateMainLayout(*m_gui);
         m_output = dynamic_cast<ContainerTabbed*>(m_gui->GetWidgetByName("OutputWindow"));
         ASSERT_NE(m_output, nullptr);
         Draw();

@@ -1,4 +1,4 @@
-#include "app/frame_rate_counter.h"
+#include "lib/frame_rate_counter.h"
 #include "gui/container.h"
 #include "gui/menu_bar.h"
 #include "platform/font.h"

@@ -1,18 +1,18 @@
-// The main window's widget tree, built once at start-up.
+#include "app/main_layout.h"
 
-#include "app/command_history.h"
-#include "gui/prompt_request.h"
+#include "gui/command_history.h"
 #include "editor/doc_view_manager.h"
+#include "gui/command_prompt.h"
 #include "gui/container_horizontal.h"
 #include "gui/container_tabbed.h"
 #include "gui/container_vertical.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_bar.h"
 #include "gui/profile_window.h"
+#include "gui/prompt_request.h"
 #include "gui/status_bar.h"
 #include "platform/input_manager.h"
 #include "platform/resource_manager.h"
-#include "gui/command_prompt.h"
 
 #include <memory>
 #include <utility>
@@ -30,13 +30,13 @@ T* Make(GuiManager& gui, Arguments&&... arguments)
 
 }  // namespace
 
-void GuiManager::CreateMainLayout()
+void CreateMainLayout(GuiManager& gui)
 {
-    m_profileWindow = std::make_unique<ProfileWindow>(this);
-    m_profileWindow->SetRect(300, 100, 330, 100);
-    LoadColours();
-    g_commandSender.RegisterReceiver(this);
-    g_commandSender.SetWidgetDirectory(this);
+    gui.m_profileWindow = std::make_unique<ProfileWindow>(&gui);
+    gui.m_profileWindow->SetRect(300, 100, 330, 100);
+    gui.LoadColours();
+    g_commandSender.RegisterReceiver(&gui);
+    g_commandSender.SetWidgetDirectory(&gui);
     if (g_inputManager) {
         g_inputManager->SetMouseMoveCallback([](int, int) {
             if (g_guiManager) {
@@ -45,33 +45,42 @@ void GuiManager::CreateMainLayout()
         });
     }
 
-    auto* main = Make<ContainerVertical>(*this, "MainContainer", this, 20, 20);
-    m_root = main;
-    LayOutFromWindow();
+    auto* main = Make<ContainerVertical>(gui, "MainContainer", &gui, 20, 20);
+    gui.m_root = main;
+    gui.LayOutFromWindow();
 
     // The menu bar goes first, above everything else. The standard menus lie beside the
     // program, in its data folder.
-    auto* menuBar = Make<MenuBar>(*this, main);
+    auto* menuBar = Make<MenuBar>(gui, main);
     main->AddChild(menuBar);
     menuBar->LoadMenus(g_resourceManager
                            ? g_resourceManager->GetResourcePath("data/config_menus.txt").c_str()
                            : "data/config_menus.txt");
 
-    auto* docOuter = Make<ContainerHorizontal>(*this, "DocContainerOuter", main);
+    auto* docOuter = Make<ContainerHorizontal>(gui, "DocContainerOuter", main);
     // On a first run the documents get three quarters of the height and the output window
     // the rest; after that the splitter's stored sizes decide.
     docOuter->m_height = 450;
     main->AddChild(docOuter);
     // The file list goes before the documents, on their left.
-    auto* docViewManager = Make<DocViewManager>(*this, docOuter);
+    auto* docViewManager = Make<DocViewManager>(gui, docOuter);
     docOuter->AddChild(docViewManager);
+    // Before the program ends the unsaved documents are asked about, and once the quit
+    // survived the questions the open files are remembered for the next run.
+    gui.m_confirmQuit = [docViewManager] {
+        if (!docViewManager->AskAndSaveBeforeQuit()) {
+            return false;
+        }
+        docViewManager->SaveOpenedFiles();
+        return true;
+    };
     auto* docAndCommand =
-        Make<ContainerVertical>(*this, "DocAndCommandContainer", docOuter, 600, 20);
+        Make<ContainerVertical>(gui, "DocAndCommandContainer", docOuter, 600, 20);
     docOuter->AddChild(docAndCommand);
-    auto* docInner = Make<ContainerVertical>(*this, "DocContainerInner", docAndCommand, 20, 20);
+    auto* docInner = Make<ContainerVertical>(gui, "DocContainerInner", docAndCommand, 20, 20);
     docAndCommand->AddChild(docInner);
     // The find bar heads "DocContainerInner", which then holds the current document view.
-    auto* commandLine = Make<CommandPrompt>(*this, docAndCommand);
+    auto* commandLine = Make<CommandPrompt>(gui, docAndCommand);
     docAndCommand->AddChild(commandLine);
     g_requestCommandLineInput = [commandLine](const char* prompt, const char* initialText,
                                               const char* responseObject,
@@ -80,17 +89,17 @@ void GuiManager::CreateMainLayout()
     };
     g_commandLineWaiting = [commandLine] { return commandLine->IsWaiting(); };
 
-    auto* output = Make<ContainerTabbed>(*this, "OutputWindow", main);
+    auto* output = Make<ContainerTabbed>(gui, "OutputWindow", main);
     output->m_focusable = false;
     main->AddChild(output);
     // Its pages in order: "Search results", "Python" and "Settings", then the commands.
-    auto* history = Make<CommandHistory>(*this, "CommandHistory", output);
+    auto* history = Make<CommandHistory>(gui, "CommandHistory", output);
     output->AddTab(history, "Commands");
 
-    auto* statusBar = Make<StatusBar>(*this, main);
+    auto* statusBar = Make<StatusBar>(gui, main);
     main->AddChild(statusBar);
-    LayOutFromWindow();
+    gui.LayOutFromWindow();
 
     // The file list has the focus until a document view takes it.
-    SetFocus(docViewManager);
+    gui.SetFocus(docViewManager);
 }

@@ -1,4 +1,4 @@
-#include "app/frame_rate_counter.h"
+#include "lib/frame_rate_counter.h"
 
 constinit FrameRateCounter g_frameRate;
 

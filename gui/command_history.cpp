@@ -1,4 +1,4 @@
-#include "app/command_history.h"
+#include "gui/command_history.h"
 
 #include "command/command_result.h"
 #include "app/main_loop.h"
@@ -84,7 +84,6 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
     entry.m_object = Intern(m_names, object ? object : "");
     entry.m_command = Intern(m_commands, command ? command : "");
     entry.m_arguments = arguments ? std::optional<std::string>(arguments) : std::nullopt;
-    entry.m_keyModifiers = g_commandSender.KeyModifiersOfCommand();
 
     // While the newest row sits at the bottom edge of the view, the view follows the list.
     // Once the ring is full the rows move up under the view instead, so it stays put.
@@ -95,13 +94,8 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
         m_scrollTarget += static_cast<float>(lineHeight);
     }
 
-    // Opening a menu and typing its item's letter are not steps of the macro: the chosen
-    // item's command is recorded by itself, and replaying the navigation would run it twice
-    // (or, for the menu's own "Record Macro", start a recording in the middle of playback).
-    if (m_recording && !StringEqualsNoCase(command, "ToggleMacroRecording") &&
-        !StringEqualsNoCase(command, "PlayMacro") && !StringEqualsNoCase(object, "MenuBar")) {
-        m_macro.push_back(entry);
-    }
+    m_macro.Record(SenderAt(slot), ObjectAt(slot), CommandAt(slot), ArgumentsAt(slot),
+                   g_commandSender.KeyModifiersOfCommand());
 }
 
 // The words HandleCommand acts on; it answers "nothing" to every other one as well.
@@ -115,37 +109,11 @@ char* CommandHistory::HandleCommand(const char*, const char* command, const char
     if (StringEqualsNoCase(command, "VScroll")) {
         m_scrollTarget += static_cast<float>(ParseDecimal(arguments ? arguments : ""));
     } else if (StringEqualsNoCase(command, "ToggleMacroRecording")) {
-        if (m_recording) {
-            m_recording = false;
-        } else {
-            m_macro.clear();
-            m_recording = true;
-        }
+        m_macro.ToggleRecording();
     } else if (StringEqualsNoCase(command, "PlayMacro")) {
-        if (!m_recording && !m_playing && !m_macro.empty()) {
-            m_playing = true;
-            PlayMacro();
-            m_playing = false;
-        }
+        m_macro.Play();
     }
     return g_nothing;
-}
-
-void CommandHistory::PlayMacro()
-{
-    SendCommandAndDiscard("CommandHistory", "CurrentDoc", "StartUndoGroup", nullptr);
-    // A step may grow the name tables, and one that starts a new recording empties the macro,
-    // while its receiver still reads the texts it was given: they are copies, held to the end.
-    const std::vector<CommandHistoryEntry> steps = m_macro;
-    for (const CommandHistoryEntry& step : steps) {
-        const std::string sender = m_names[step.m_sender];
-        const std::string object = m_names[step.m_object];
-        const std::string command = m_commands[step.m_command];
-        DeleteCommandResult(g_commandSender.SendKeyCommand(
-            step.m_keyModifiers, sender.c_str(), object.c_str(), command.c_str(),
-            step.m_arguments ? step.m_arguments->c_str() : nullptr));
-    }
-    SendCommandAndDiscard("CommandHistory", "CurrentDoc", "EndUndoGroup", nullptr);
 }
 
 void CommandHistory::ScrollSmoothly()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/command_sender.h"
+#include "command/macro_recorder.h"
 #include "gui/widget.h"
 
 #include <array>
@@ -19,15 +20,10 @@ struct CommandHistoryEntry {
     uint16_t m_object = 0;
     uint16_t m_command = 0;
     std::optional<std::string> m_arguments;
-    // The modifier keys of the key press that sent it, if a key did (KeyModifier bits).
-    uint8_t m_keyModifiers = 0;
 };
 
 // The "Commands" page: every command the router delivers is logged here before it runs, in a
-// ring of the last 1024, and while a macro is being recorded it is also appended to the macro.
-// Playing the macro sends its commands through the router again with the sender names and key
-// modifiers they were recorded with, bracketed by an undo group in the current document, so a
-// step does the same whatever keys are held while it plays.
+// ring of the last 1024, and handed to the macro recorder, which the page's commands drive.
 class CommandHistory : public Widget, public CommandRecorder
 {
 public:
@@ -40,8 +36,6 @@ public:
                        const char* arguments) override;
 
     // "VScroll", "ToggleMacroRecording" and "PlayMacro"; every command answers "nothing".
-    // "PlayMacro" does nothing while recording, with no macro, or from inside a playback (a
-    // step whose receiver plays the macro would otherwise replay it without end).
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
     bool HandlesCommand(const char* command) override;
     void Advance() override;
@@ -49,8 +43,8 @@ public:
 
     int Count() const { return m_count; }
     int NextSlot() const { return m_nextSlot; }
-    bool IsRecording() const { return m_recording; }
-    int MacroLength() const { return static_cast<int>(m_macro.size()); }
+    bool IsRecording() const { return m_macro.IsRecording(); }
+    int MacroLength() const { return m_macro.Length(); }
     // The names of a logged command, as first spelt; the arguments are null when there were
     // none.
     const char* SenderAt(int slot) const { return Name(m_ring[slot].m_sender); }
@@ -69,7 +63,6 @@ private:
     // when there is none. A full table answers its last entry.
     static uint16_t Intern(std::vector<std::string>& table, const char* text);
     const char* Name(uint16_t index) const { return m_names[index].c_str(); }
-    void PlayMacro();
     void ScrollSmoothly();
     // Columns are 150 pixels apart, or wider where a logged text would otherwise run into the
     // next column.
@@ -84,9 +77,7 @@ private:
     std::unique_ptr<CommandHistoryEntry[]> m_ring;
     int m_nextSlot = 0;
     int m_count = 0;
-    std::vector<CommandHistoryEntry> m_macro;
-    bool m_recording = false;
-    bool m_playing = false;
+    MacroRecorder m_macro;
     std::unique_ptr<IconButton> m_closeButton;
     std::unique_ptr<VScrollBar> m_vScrollBar;
 };
