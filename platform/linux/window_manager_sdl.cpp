@@ -1,7 +1,7 @@
 #include "platform/window_manager.h"
 
-#include "app/main_loop.h"
 #include "lib/debug_utils.h"
+#include "lib/main_loop_link.h"
 #include "platform/back_buffer.h"
 #include "platform/bitmap.h"
 #include "platform/input_manager.h"
@@ -87,13 +87,6 @@ void SetWindowIcon(SDL_Window* window)
     if (surface) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
-    }
-}
-
-void ResetIdleCounter()
-{
-    if (g_mainLoop) {
-        g_mainLoop->m_framesSinceInput = 0;
     }
 }
 
@@ -395,7 +388,7 @@ void WindowManager::TakeHandOvers()
         return;
     }
     for (const std::string& path : m_handOverListener->TakeRequests()) {
-        ResetIdleCounter();
+        RequestFrames();
         BringToFront();
         if (m_fileOpenHandler) {
             m_fileOpenHandler->OpenFileRequest(path.c_str());
@@ -444,7 +437,7 @@ void WindowManager::ClientMoved(int clientX, int clientY)
 
 void WindowManager::ClientResized(int width, int height)
 {
-    ResetIdleCounter();
+    RequestFrames();
     // The size hints bind only a window manager that honours them; without one the window
     // can be made smaller than its minimum from outside. It is sized back, and the program
     // goes on at the minimum meanwhile, cut off where the window is still too small.
@@ -463,10 +456,9 @@ void WindowManager::ClientResized(int width, int height)
     CreateBackBuffer();
     // The content follows a live resize; a resize reported while that frame is being made
     // waits for the next one.
-    if (g_mainLoop && !m_inLiveResize) {
+    if (!m_inLiveResize) {
         m_inLiveResize = true;
-        g_mainLoop->Advance();
-        g_mainLoop->Render();
+        RunNestedLoopPass();
         m_inLiveResize = false;
     }
 }
@@ -491,7 +483,7 @@ void WindowManager::Window::HandleEvent(WindowManager& manager, const SDL_Event&
             manager.ClientResized(event.window.data1, event.window.data2);
             return;
         case SDL_WINDOWEVENT_EXPOSED:
-            ResetIdleCounter();
+            RequestFrames();
             return;
         default:
             break;
