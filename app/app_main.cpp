@@ -14,6 +14,7 @@
 #include "gui/gui_manager.h"
 #include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profiler.h"
 #include "system/file_update_watcher.h"
 #include "platform/font.h"
@@ -64,7 +65,8 @@ void AppMain(const std::vector<std::string>& files)
     GlobalManager<KeyboardShortcutManager> keyboardShortcutManager(
         g_keyboardShortcutManager, "data/config_keys.txt",
         HomeFilePath("user_keys_config.txt").c_str());
-    GlobalManager<MainLoop> mainLoop(g_mainLoop);
+    MainLoop mainLoop;
+    const MainLoopLinkInstallation mainLoopLink(mainLoop);
     GlobalManager<PrefsManager> prefsManager(g_prefsManager);
     prefsManager->AddDefaults();
     prefsManager->Load(HomeFilePath("local_settings.txt").c_str());
@@ -125,7 +127,7 @@ void AppMain(const std::vector<std::string>& files)
     }
     // 18. the Python bridge and the start-up scripts
 
-    mainLoop->Run();
+    mainLoop.Run();
 
     // Shut-down saves, in this order: the window's maximised state, the settings, the widget
     // history, then bookmarks, breakpoints and recent files.

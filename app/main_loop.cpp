@@ -14,9 +14,6 @@
 #include <chrono>
 #include <thread>
 
-MainLoop* g_mainLoop = nullptr;
-double g_advanceTime = 0.0;
-
 namespace {
 
 constexpr int kFramesDrawnAfterInput = 5;
@@ -100,6 +97,17 @@ bool MainLoop::DrawFrameIfDue()
         g_frameRate.Step(now);
     }
     return drawn;
+}
+
+void MainLoop::RequestFrames()
+{
+    m_framesSinceInput = 0;
+}
+
+void MainLoop::RunNestedPass()
+{
+    Advance();
+    Render();
 }
 
 double MainLoop::RestTime(double now) const

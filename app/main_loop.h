@@ -1,8 +1,10 @@
 #pragma once
 
+#include "lib/main_loop_link.h"
+
 // The game-style loop: advance everything, draw when something may have changed, then rest:
 // 1 ms while frames are wanted, otherwise until the next event or the next idle frame.
-class MainLoop
+class MainLoop : public MainLoopLink
 {
 public:
     // One pass of input, timing and widget advance. Also called from inside the window's
@@ -16,7 +18,13 @@ public:
     // Runs until the GuiManager's quit flag is set; g_guiManager must exist.
     void Run();
 
-    // Passes since the last input; any widget sets it to 0 to ask for the next frames.
+    // Sets m_framesSinceInput to 0.
+    void RequestFrames() override;
+
+    // Advance, then Render.
+    void RunNestedPass() override;
+
+    // Passes since the last input or the last request for frames.
     int m_framesSinceInput = 0;
 
     // How long the loop rests after this pass, in seconds: 1 ms while input came in the last
@@ -35,8 +43,3 @@ private:
     double m_lastAdvanceTime = 0.0;
     double m_renderDeadline = 0.0;
 };
-
-extern MainLoop* g_mainLoop;
-
-// Seconds between the last two advances; never negative. Animations scale by it.
-extern double g_advanceTime;

@@ -14,6 +14,7 @@
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "platform/back_buffer.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -171,7 +172,7 @@ void KeyPressToFlippedFrame(benchmark::State& state)
     g_inputManager = &input;
     windows.PumpMessages();
     MainLoop loop;
-    g_mainLoop = &loop;
+    const MainLoopLinkInstallation loopLink(loop);
 
     const std::unique_ptr<DocView> view = OpenView(state, kBigFile);
     if (view && (g_backBuffer.Width() != kWidth || g_backBuffer.Height() != kHeight)) {
@@ -196,7 +197,6 @@ void KeyPressToFlippedFrame(benchmark::State& state)
             static_cast<double>(view->GetDocument().GetLine(kDeepLine + 40).size());
     }
     editor.gui.m_root = nullptr;
-    g_mainLoop = nullptr;
     g_inputManager = nullptr;
     g_windowManager = nullptr;
 }

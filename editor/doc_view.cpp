@@ -1,6 +1,5 @@
 #include "editor/doc_view.h"
 
-#include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "editor/doc_view_status.h"
@@ -10,6 +9,7 @@
 #include "gui/icon_button.h"
 #include "gui/menu.h"
 #include "gui/vscroll_bar.h"
+#include "lib/main_loop_link.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 
@@ -107,9 +107,7 @@ int DocView::ScreenColumn(int index, int line) const
 
 void DocView::RequestRedraw() const
 {
-    if (g_mainLoop) {
-        g_mainLoop->m_framesSinceInput = 0;
-    }
+    RequestFrames();
 }
 
 void DocView::PlaceChildren()

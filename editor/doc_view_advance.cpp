@@ -4,7 +4,6 @@
 #include "editor/doc_view.h"
 
 #include "command/command_sender.h"
-#include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "gui/gui_manager.h"
@@ -14,6 +13,7 @@
 #include "gui/vscroll_bar.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "platform/input_manager.h"
 

@@ -1,6 +1,5 @@
 // Mouse and keyboard on the file list: selection clicks, the context menus and scrolling.
 
-#include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "editor/doc_view_manager.h"
 #include "gui/gui_manager.h"
@@ -8,6 +7,7 @@
 #include "gui/menu_bar.h"
 #include "gui/status_bar.h"
 #include "gui/vscroll_bar.h"
+#include "lib/main_loop_link.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 
@@ -156,9 +156,7 @@ void DocViewManager::AdvanceScrolling()
         for (int i = 0; i < 3; ++i) {
             m_scroll = std::max(0.0f, m_scroll + step);
         }
-        if (g_mainLoop) {
-            g_mainLoop->m_framesSinceInput = 0;
-        }
+        RequestFrames();
     }
     const int total = static_cast<int>(m_rows.size()) * RowHeight();
     if (total > m_height || m_scrollTarget != 0.0f) {

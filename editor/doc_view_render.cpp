@@ -3,7 +3,6 @@
 
 #include "editor/doc_view.h"
 
-#include "app/main_loop.h"
 #include "document/document.h"
 #include "editor/star_field.h"
 #include "gui/gui_manager.h"
@@ -12,6 +11,7 @@
 #include "gui/scoped_clip.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/input_manager.h"

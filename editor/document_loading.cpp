@@ -1,12 +1,12 @@
 // Loading a file into a new document while the window stays alive.
 
-#include "app/main_loop.h"
 #include "document/document.h"
 #include "editor/document_commands.h"
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
 #include "gui/modal_dialog.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "platform/input_manager.h"
 
 #include <memory>
@@ -43,12 +43,7 @@ public:
     bool Update(int percent)
     {
         m_dialog->m_progress = percent;
-        if (!g_mainLoop) {
-            return false;
-        }
-        g_mainLoop->Advance();
-        g_mainLoop->Render();
-        return g_keyUps[kEscapeKey] != 0;
+        return RunNestedLoopPass() && g_keyUps[kEscapeKey] != 0;
     }
 
 private:

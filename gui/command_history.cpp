@@ -1,12 +1,12 @@
 #include "gui/command_history.h"
 
 #include "command/command_result.h"
-#include "app/main_loop.h"
 #include "config/prefs_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/icon_button.h"
 #include "gui/scoped_clip.h"
 #include "gui/vscroll_bar.h"
+#include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -127,9 +127,7 @@ void CommandHistory::ScrollSmoothly()
             break;
         }
         m_scroll += rate * dt * distance;
-        if (g_mainLoop) {
-            g_mainLoop->m_framesSinceInput = 0;
-        }
+        RequestFrames();
     }
     m_scroll = std::max(m_scroll, 0.0f);
 }

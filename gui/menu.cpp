@@ -1,10 +1,10 @@
 #include "gui/menu.h"
 
 #include "command/command_sender.h"
-#include "app/main_loop.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_bar.h"
+#include "lib/main_loop_link.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 
@@ -234,9 +234,7 @@ void Menu::Advance()
             const int under = ItemUnderMouse();
             if (under != -1 && under != m_selected) {
                 m_selected = under;
-                if (g_mainLoop) {
-                    g_mainLoop->m_framesSinceInput = 0;
-                }
+                RequestFrames();
             }
         } else {
             m_selected = -1;

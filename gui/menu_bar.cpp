@@ -1,13 +1,13 @@
 #include "gui/menu_bar.h"
 
 #include "command/command_result.h"
-#include "app/main_loop.h"
 #include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_file_reader.h"
 #include "gui/recent_files_source.h"
 #include "lib/debug_utils.h"
+#include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
 #include "system/file_helpers.h"
 #include "platform/font.h"
@@ -40,9 +40,7 @@ constexpr char kUserFileText[] =
 
 void RequestRedraw()
 {
-    if (g_mainLoop) {
-        g_mainLoop->m_framesSinceInput = 0;
-    }
+    RequestFrames();
 }
 
 bool OtherKeyWentDown()

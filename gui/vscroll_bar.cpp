@@ -1,10 +1,10 @@
 #include "gui/vscroll_bar.h"
 
-#include "app/main_loop.h"
 #include "gui/chevron.h"
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "gui/scroll_request.h"
+#include "lib/main_loop_link.h"
 #include "platform/drawing.h"
 #include "platform/input_manager.h"
 

@@ -1,8 +1,8 @@
 #include "platform/input_manager.h"
 
-#include "app/main_loop.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 
 #include <cstring>
 #include <utility>
@@ -26,13 +26,6 @@ constexpr int kWheelDeltaPerNotch = 120;
 constexpr double kDoubleClickSeconds = 0.25;
 constexpr double kRepeatPeriodsPerSecond = 14.285714;  // one per 70 ms
 constexpr int kRepeatDelayPeriods = 3;                 // the first tick at 280 ms
-
-void ResetIdleCounter()
-{
-    if (g_mainLoop) {
-        g_mainLoop->m_framesSinceInput = 0;
-    }
-}
 
 // False, after the fatal-assertion report, for a code that is not a key code.
 bool CheckCode(int code, const char* messageName)
@@ -190,7 +183,7 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
         ReleaseKey(code);
         break;
     }
-    ResetIdleCounter();
+    RequestFrames();
 }
 
 void InputManager::PressKey(int code)
@@ -240,7 +233,7 @@ void InputManager::HandleCharMessage(int character)
         return;
     }
     AppendTypedChar(static_cast<unsigned char>(character & 0xff));
-    ResetIdleCounter();
+    RequestFrames();
 }
 
 void InputManager::HandleMouseButton(MouseButton button, bool down)
@@ -250,7 +243,7 @@ void InputManager::HandleMouseButton(MouseButton button, bool down)
     if (m_hasHeldMove) {
         if (!down) {
             m_releaseAfterHeldMove[index] = true;
-            ResetIdleCounter();
+            RequestFrames();
             return;
         }
         // A new press happens where the mouse went meanwhile.
@@ -266,7 +259,7 @@ void InputManager::HandleMouseButton(MouseButton button, bool down)
     if (!m_releaseButtonLater[index]) {
         state = down;
     }
-    ResetIdleCounter();
+    RequestFrames();
 }
 
 bool& InputManager::ButtonDown(MouseButton button)
@@ -338,7 +331,7 @@ void InputManager::HandleNonClientMouseMove()
 void InputManager::HandleWheel(int wheelDelta)
 {
     m_mouseZ += wheelDelta / kWheelDeltaPerNotch;
-    ResetIdleCounter();
+    RequestFrames();
 }
 
 void InputManager::HandleFocus(bool gained, bool systemTracksKeys)
@@ -353,7 +346,7 @@ void InputManager::HandleFocus(bool gained, bool systemTracksKeys)
             m_pressedSinceAdvance = false;
             memset(g_keys, 0, sizeof(g_keys));
         }
-        ResetIdleCounter();
+        RequestFrames();
     } else {
         m_windowHasFocus = false;
         m_hasHeldMove = false;

@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "gui/gui_manager.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profiler.h"
 #include "platform/input_manager.h"
 #include "system/termination_signal.h"
@@ -99,6 +100,28 @@ TEST_F(MainLoopTest, AdvanceTimeFollowsTheClockAndIsNeverNegative)
     EXPECT_EQ(g_advanceTime, 0.0);
     Pass(0.5);
     EXPECT_DOUBLE_EQ(g_advanceTime, 0.5);
+}
+
+TEST_F(MainLoopTest, RequestsAndNestedPassesReachTheLoopOnlyWhileItIsInstalled)
+{
+    for (int pass = 0; pass < 5; ++pass) {
+        Pass(0.001);
+    }
+    RequestFrames();
+    EXPECT_FALSE(RunNestedLoopPass());
+    EXPECT_EQ(m_loop.m_framesSinceInput, 5);
+    {
+        const MainLoopLinkInstallation link(m_loop);
+        RequestFrames();
+        EXPECT_EQ(m_loop.m_framesSinceInput, 0);  // at once, not at the next pass
+        g_fakeSeconds += 0.25;
+        EXPECT_TRUE(RunNestedLoopPass());  // an advance, then a drawn frame
+        EXPECT_DOUBLE_EQ(g_advanceTime, 0.25);
+        EXPECT_EQ(m_loop.m_framesSinceInput, 1);
+    }
+    RequestFrames();
+    EXPECT_FALSE(RunNestedLoopPass());
+    EXPECT_EQ(m_loop.m_framesSinceInput, 1);
 }
 
 TEST_F(MainLoopTest, RunEndsAfterThePassThatTurnsAnExitRequestIntoQuit)

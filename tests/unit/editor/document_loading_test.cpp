@@ -2,6 +2,7 @@
 #include "editor/document_commands.h"
 #include "editor/highlighter_language.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "support/document_fixture.h"
 #include "support/gui_fixture.h"
 #include "unit/gui/probe_widget.h"
@@ -27,7 +28,6 @@ protected:
     {
         g_seconds = 0.0;
         SetHighResClockSourceForTesting(SteppingClock);
-        g_mainLoop = &m_loop;
         const std::string syntax = WriteBytes(
             "tester.syntax", "LanguageName Tester\nFilenamePattern *.tst\nkeywords\nEndMarker\n");
         auto language = std::make_unique<HighlighterLanguage>();
@@ -39,7 +39,6 @@ protected:
     ~DocumentLoadingTest() override
     {
         g_syntaxLanguages.clear();
-        g_mainLoop = nullptr;
         SetHighResClockSourceForTesting(nullptr);
     }
 
@@ -52,7 +51,9 @@ protected:
         return WriteBytes(name, text);
     }
 
+    // The load runs real passes of the loop, which publish the Escape release.
     MainLoop m_loop;
+    MainLoopLinkInstallation m_loopLink{m_loop};
     HighlighterLanguage* m_language = nullptr;
     ProbeWidget m_focused{"Focused", 20, 20};
 };

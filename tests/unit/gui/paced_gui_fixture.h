@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/main_loop.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "support/gui_fixture.h"
 
 // A GuiFixture whose clock moves only a frame at a time, so that a test decides what is a

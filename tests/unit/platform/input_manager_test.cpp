@@ -1,12 +1,13 @@
 #include "platform/input_manager.h"
 
-#include "app/main_loop.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "platform/message_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ std::set<int> SetCodes(const unsigned char* flags)
     return codes;
 }
 
+// Stands in for the main loop: a request for frames zeroes the count of passes since input.
+class FakeLoop : public MainLoopLink
+{
+public:
+    void RequestFrames() override { m_framesSinceInput = 0; }
+    void RunNestedPass() override {}
+
+    int m_framesSinceInput = 0;
+};
+
 class InputManagerTest : public testing::Test
 {
 protected:
@@ -43,12 +54,12 @@ protected:
         GetHighResTime();
         Wait(0.5);
         Wait(0.5);
-        g_mainLoop = &m_loop;
+        m_loopLink.emplace(m_loop);
         ClearMessageDialogAnswers();
     }
     ~InputManagerTest() override
     {
-        g_mainLoop = nullptr;
+        m_loopLink.reset();
         SetHighResClockSourceForTesting(nullptr);
         ClearMessageDialogAnswers();
         g_releaseAssertsSilenced = false;
@@ -67,7 +78,8 @@ protected:
                            static_cast<size_t>(m_input.m_numKeysTyped));
     }
 
-    MainLoop m_loop;
+    FakeLoop m_loop;
+    std::optional<MainLoopLinkInstallation> m_loopLink;
     InputManager m_input;
 };
 
@@ -290,9 +302,9 @@ TEST_F(InputManagerTest, InputMessagesExceptMovesAndFocusLossWakeTheMainLoop)
         c.send(input);
         EXPECT_EQ(m_loop.m_framesSinceInput, c.wakes ? 0 : 9) << c.name;
 
-        g_mainLoop = nullptr;
+        m_loopLink.reset();
         c.send(input);
-        g_mainLoop = &m_loop;
+        m_loopLink.emplace(m_loop);
     }
 }
 

@@ -1,0 +1,36 @@
+#include "lib/main_loop_link.h"
+
+double g_advanceTime = 0.0;
+
+namespace {
+
+MainLoopLink* g_installedLink = nullptr;
+
+}  // namespace
+
+MainLoopLinkInstallation::MainLoopLinkInstallation(MainLoopLink& link)
+    : m_previous(g_installedLink)
+{
+    g_installedLink = &link;
+}
+
+MainLoopLinkInstallation::~MainLoopLinkInstallation()
+{
+    g_installedLink = m_previous;
+}
+
+void RequestFrames()
+{
+    if (g_installedLink) {
+        g_installedLink->RequestFrames();
+    }
+}
+
+bool RunNestedLoopPass()
+{
+    if (!g_installedLink) {
+        return false;
+    }
+    g_installedLink->RunNestedPass();
+    return true;
+}

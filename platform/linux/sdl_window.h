@@ -1,0 +1,46 @@
+#pragma once
+
+// The SDL side of the WindowManager, shared by the files that implement it on Linux.
+
+#include "platform/window_manager.h"
+
+#include <SDL.h>
+
+#include <iterator>
+#include <memory>
+#include <thread>
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct SdlCursorDeleter {
+    void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+};
+
+// The pointer shapes by the number SetCursorShape takes.
+inline constexpr SDL_SystemCursor kCursorShapes[] = {
+    SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM, SDL_SYSTEM_CURSOR_SIZEWE,
+    SDL_SYSTEM_CURSOR_SIZENS};
+inline constexpr int kCursorShapeCount = static_cast<int>(std::size(kCursorShapes));
+
+// The SDL objects behind the window; the video subsystem is held for as long as this exists.
+struct WindowManager::Window {
+    bool videoStarted = false;
+    std::thread::id thread = std::this_thread::get_id();
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    // Made on first use; they go before the video subsystem does.
+    std::unique_ptr<SDL_Cursor, SdlCursorDeleter> cursors[kCursorShapeCount];
+
+    ~Window()
+    {
+        for (auto& cursor : cursors) {
+            cursor.reset();
+        }
+        window.reset();
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    static void HandleEvent(WindowManager& manager, const SDL_Event& event);
+};

@@ -1,0 +1,82 @@
+// Waiting for and handling the window's events: its own take effect here, input goes on to the
+// input manager.
+
+#include "platform/linux/sdl_window.h"
+
+#include "lib/main_loop_link.h"
+#include "platform/input_manager.h"
+#include "platform/linux/sdl_input_translation.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+void WindowManager::WaitForMessages(double seconds)
+{
+    const int milliseconds = std::max(1, static_cast<int>(seconds * 1000.0));
+    // With no event argument SDL only waits; the event stays in the queue.
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void WindowManager::PumpMessages()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Window::HandleEvent(*this, event);
+    }
+    TakeHandOvers();
+}
+
+void WindowManager::ClientMoved(int clientX, int clientY)
+{
+    m_left = clientX - m_borderWidth;
+    m_top = clientY - m_titleHeight - m_borderWidth;
+}
+
+void WindowManager::DroppedFile(const char* path)
+{
+    if (m_fileOpenHandler && path) {
+        m_fileOpenHandler->OpenFileRequest(path);
+    }
+}
+
+void WindowManager::Window::HandleEvent(WindowManager& manager, const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            manager.ReadFrameSizes();
+            manager.ClientMoved(event.window.data1, event.window.data2);
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            manager.ClientResized(event.window.data1, event.window.data2);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            RequestFrames();
+            return;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A drag that leaves the window keeps reporting to it until the button goes up.
+        manager.CaptureMouse();
+        break;
+    case SDL_MOUSEBUTTONUP:
+        manager.ReleaseMouse();
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+        if (event.type == SDL_DROPFILE) {
+            manager.DroppedFile(event.drop.file);
+        }
+        SDL_free(event.drop.file);
+        return;
+    default:
+        break;
+    }
+    if (g_inputManager) {
+        TranslateSdlInputEvent(event, *g_inputManager);
+    }
+}
