@@ -2,7 +2,7 @@
 
 #include "e2e/editor_home.h"
 #include "e2e/screen_reader.h"
-#include "e2e/wait_until.h"
+#include "support/wait_until.h"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,8 @@
 #include "e2e/program_runner.h"
 #include "e2e/screen_reader.h"
 #include "e2e/virtual_display.h"
-#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 

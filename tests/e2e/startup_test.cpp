@@ -1,8 +1,8 @@
 #include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/virtual_display.h"
-#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 

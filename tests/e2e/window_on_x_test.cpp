@@ -10,11 +10,11 @@
 #include "platform/input_manager.h"
 #include "platform/texture.h"
 #include "platform/window_manager.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,17 +35,8 @@ std::filesystem::path SourceRoot()
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-bool RepeatUntil(const std::function<bool()>& step, double seconds = 10.0)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!step()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+// Seconds the window's frames run until what a test waits for has arrived.
+constexpr double kFramePatience = 10.0;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment
@@ -146,11 +136,13 @@ protected:
         g_windowManager = &m_windows;
         m_windows.CreateWin(20, 20, kWidth, kHeight, true);
         ASSERT_NE(m_windows.NativeWindow(), nullptr);
-        ASSERT_TRUE(RepeatUntil([&] {
-            m_windows.PumpMessages();
-            m_window = m_display->FindWindow("Scrivlet");
-            return !m_window.empty();
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                m_windows.PumpMessages();
+                m_window = m_display->FindWindow("Scrivlet");
+                return !m_window.empty();
+            },
+            kFramePatience));
     }
 
     void TearDown() override
@@ -165,18 +157,20 @@ protected:
     {
         m_keysDown.clear();
         m_typed.clear();
-        RepeatUntil([&] {
-            m_input.Advance();
-            for (int code = 0; code < 256; ++code) {
-                if (g_keyDowns[code]) {
-                    m_keysDown.insert(code);
+        WaitUntil(
+            [&] {
+                m_input.Advance();
+                for (int code = 0; code < 256; ++code) {
+                    if (g_keyDowns[code]) {
+                        m_keysDown.insert(code);
+                    }
                 }
-            }
-            m_typed.append(reinterpret_cast<const char*>(m_input.m_keysTyped),
-                           static_cast<size_t>(m_input.m_numKeysTyped));
-            m_windows.PumpMessages();
-            return done();
-        });
+                m_typed.append(reinterpret_cast<const char*>(m_input.m_keysTyped),
+                               static_cast<size_t>(m_input.m_numKeysTyped));
+                m_windows.PumpMessages();
+                return done();
+            },
+            kFramePatience);
     }
 
     std::unique_ptr<VirtualDisplay> m_display;
@@ -201,12 +195,14 @@ TEST_F(WindowOnX, TheScreenShowsExactlyTheFlippedBackBuffer)
     ScreenReader screen(m_display->Name());
     ASSERT_TRUE(screen.IsOpen());
     std::vector<uint32_t> shown;
-    RepeatUntil([&] {
-        m_windows.PumpMessages();
-        m_windows.Flip();
-        shown = screen.Read(m_window, kWidth, kHeight);
-        return shown == drawn;
-    });
+    WaitUntil(
+        [&] {
+            m_windows.PumpMessages();
+            m_windows.Flip();
+            shown = screen.Read(m_window, kWidth, kHeight);
+            return shown == drawn;
+        },
+        kFramePatience);
     if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
         SavePicture(std::string(folder) + "/test_pattern.ppm", shown, kWidth, kHeight);
     }
