@@ -12,11 +12,10 @@
 
 void EditorOnX::SetUp()
 {
-    if (!VirtualDisplay::IsAvailable()) {
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+    XServerFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    m_display = std::make_unique<VirtualDisplay>();
-    ASSERT_TRUE(m_display->IsRunning());
     WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
 
     std::filesystem::create_directories(m_appData.Path() + "/bin");

@@ -2,7 +2,7 @@
 // shows after a flip, and keys typed by the X tools reach the per-frame input state.
 
 #include "e2e/screen_reader.h"
-#include "e2e/virtual_display.h"
+#include "e2e/x_server_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/colour.h"
 #include "platform/drawing.h"
@@ -114,16 +114,15 @@ void DrawTestPattern()
     icon.Draw(360, 214);
 }
 
-class WindowOnX : public testing::Test
+class WindowOnX : public XServerFixture
 {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::IsAvailable()) {
-            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+        XServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(m_display->IsRunning());
         m_environment.push_back(std::make_unique<ScopedEnvironment>("DISPLAY", m_display->Name().c_str()));
         m_environment.push_back(std::make_unique<ScopedEnvironment>("SDL_VIDEODRIVER", nullptr));
         m_environment.push_back(std::make_unique<ScopedEnvironment>("WAYLAND_DISPLAY", nullptr));
@@ -173,7 +172,6 @@ protected:
             kFramePatience);
     }
 
-    std::unique_ptr<VirtualDisplay> m_display;
     std::vector<std::unique_ptr<ScopedEnvironment>> m_environment;
     InputManager m_input;
     WindowManager m_windows;
