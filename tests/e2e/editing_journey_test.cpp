@@ -5,7 +5,7 @@
 
 #include "e2e/editor_home.h"
 #include "e2e/editor_on_x.h"
-#include "e2e/wait_until.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "e2e/editor_home.h"
 #include "e2e/screen_reader.h"
-#include "e2e/wait_until.h"
+#include "support/wait_until.h"
 
 #include <sys/stat.h>
 
@@ -12,11 +12,10 @@
 
 void EditorOnX::SetUp()
 {
-    if (!VirtualDisplay::IsAvailable()) {
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+    XServerFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    m_display = std::make_unique<VirtualDisplay>();
-    ASSERT_TRUE(m_display->IsRunning());
     WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
 
     std::filesystem::create_directories(m_appData.Path() + "/bin");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "e2e/program_runner.h"
-#include "e2e/virtual_display.h"
+#include "e2e/x_server_fixture.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 // An editor on a private X server, driven with real key presses: the window opens at a known
 // size, and the desktop's file chooser is a stand-in that notes how it was asked and answers
 // the path a test writes (or cancels when it finds no answer).
-class EditorOnX : public testing::Test
+class EditorOnX : public XServerFixture
 {
 protected:
     static constexpr int kWidth = 900;
@@ -42,7 +42,6 @@ protected:
     // For a person to look at: SCRIVLET_SCREENSHOT_DIR names a folder for the pictures.
     void Snapshot(const std::string& name);
 
-    std::unique_ptr<VirtualDisplay> m_display;
     TemporaryFolder m_appData;
     std::string m_window;
     const std::string m_chooserLog = m_appData.Path() + "/chooser.log";

@@ -1,6 +1,6 @@
 #include "e2e/program_runner.h"
-#include "e2e/wait_until.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 

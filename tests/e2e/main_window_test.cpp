@@ -4,9 +4,9 @@
 #include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
 #include "e2e/screen_reader.h"
-#include "e2e/virtual_display.h"
-#include "e2e/wait_until.h"
+#include "e2e/x_server_fixture.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,15 @@ constexpr uint32_t kFocusBox = 0xFF7878;  // the dark scheme's inner focus box
 // The title names the current document: the untitled one made at start-up.
 constexpr const char* kTitle = "Scrivlet - [*** Untitled ***/001]";
 
-class MainWindow : public testing::Test
+class MainWindow : public XServerFixture
 {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::IsAvailable()) {
-            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+        XServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(m_display->IsRunning());
         WriteWindowGeometry(m_appData.Path(), 0, 0, kWidth, kHeight);
     }
 
@@ -96,7 +95,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<VirtualDisplay> m_display;
     TemporaryFolder m_appData;
     std::string m_window;
 };

@@ -1,8 +1,8 @@
 #include "e2e/editor_home.h"
 #include "e2e/program_runner.h"
-#include "e2e/virtual_display.h"
-#include "e2e/wait_until.h"
+#include "e2e/x_server_fixture.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,9 @@ std::map<std::string, std::string> WithHome(std::map<std::string, std::string> e
     environment["APPDATA"] = appData;
     return environment;
 }
+
+// The start-up on a real X server: the usage in a message box, and the window.
+using StartupOnX = XServerFixture;
 
 }  // namespace
 
@@ -101,22 +104,17 @@ TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
     }
 }
 
-TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
+TEST_F(StartupOnX, UsageIsARealMessageBoxThatWaitsForItsAnswer)
 {
-    if (!VirtualDisplay::IsAvailable()) {
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
-    }
-    VirtualDisplay display;
-    ASSERT_TRUE(display.IsRunning());
     TemporaryFolder home;
     const std::map<std::string, std::string> environment = {
-        {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
+        {"DISPLAY", m_display->Name()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
         {"APPDATA", home.Path()}};
 
     RunningProgram program({SCRIVLET_BINARY, "--help"}, environment);
     std::string box;
     ASSERT_TRUE(WaitUntil([&] {
-        box = display.FindWindow("Scrivlet command line help");
+        box = m_display->FindWindow("Scrivlet command line help");
         return !box.empty() || !program.IsRunning();
     }));
     if (box.empty()) {
@@ -126,33 +124,28 @@ TEST(Startup, UsageIsARealMessageBoxThatWaitsForItsAnswer)
     }
     EXPECT_TRUE(program.IsRunning());  // the box waits for the user
 
-    ASSERT_TRUE(display.PressKey(box, "Return"));
+    ASSERT_TRUE(m_display->PressKey(box, "Return"));
     ASSERT_TRUE(program.WaitForExit(kPatience));
     EXPECT_EQ(program.ExitCode(), kExitCode);
 }
 
-TEST(Startup, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
+TEST_F(StartupOnX, OpensTheWindowAtTheSavedSizeAndEndsOnTermination)
 {
-    if (!VirtualDisplay::IsAvailable()) {
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
-    }
-    VirtualDisplay display;
-    ASSERT_TRUE(display.IsRunning());
     TemporaryFolder appData;
     WriteWindowGeometry(appData.Path(), 30, 40, 640, 480);
-    RunningProgram program({SCRIVLET_BINARY}, EnvironmentOnX(display.Name(), appData.Path()));
+    RunningProgram program({SCRIVLET_BINARY}, EnvironmentOnX(m_display->Name(), appData.Path()));
 
     // The title the window ends up with: "Scrivlet" alone lasts only until the untitled
     // document is made, which a fast start can finish before the first look.
     std::string window;
     ASSERT_TRUE(WaitUntil([&] {
-        window = display.FindWindow("Scrivlet - [*** Untitled ***/001]");
+        window = m_display->FindWindow("Scrivlet - [*** Untitled ***/001]");
         return !window.empty() || !program.IsRunning();
     }));
     ASSERT_FALSE(window.empty()) << program.StandardError();
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(display.WindowSize(window, &width, &height));
+    ASSERT_TRUE(m_display->WindowSize(window, &width, &height));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
 

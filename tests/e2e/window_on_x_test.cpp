@@ -2,7 +2,7 @@
 // shows after a flip, and keys typed by the X tools reach the per-frame input state.
 
 #include "e2e/screen_reader.h"
-#include "e2e/virtual_display.h"
+#include "e2e/x_server_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/colour.h"
 #include "platform/drawing.h"
@@ -10,11 +10,11 @@
 #include "platform/input_manager.h"
 #include "platform/texture.h"
 #include "platform/window_manager.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,17 +35,8 @@ std::filesystem::path SourceRoot()
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-bool RepeatUntil(const std::function<bool()>& step, double seconds = 10.0)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!step()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+// Seconds the window's frames run until what a test waits for has arrived.
+constexpr double kFramePatience = 10.0;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment
@@ -124,16 +114,15 @@ void DrawTestPattern()
     icon.Draw(360, 214);
 }
 
-class WindowOnX : public testing::Test
+class WindowOnX : public XServerFixture
 {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::IsAvailable()) {
-            GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing: run tools/install-deps.sh";
+        XServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(m_display->IsRunning());
         m_environment.push_back(std::make_unique<ScopedEnvironment>("DISPLAY", m_display->Name().c_str()));
         m_environment.push_back(std::make_unique<ScopedEnvironment>("SDL_VIDEODRIVER", nullptr));
         m_environment.push_back(std::make_unique<ScopedEnvironment>("WAYLAND_DISPLAY", nullptr));
@@ -146,11 +135,13 @@ protected:
         g_windowManager = &m_windows;
         m_windows.CreateWin(20, 20, kWidth, kHeight, true);
         ASSERT_NE(m_windows.NativeWindow(), nullptr);
-        ASSERT_TRUE(RepeatUntil([&] {
-            m_windows.PumpMessages();
-            m_window = m_display->FindWindow("Scrivlet");
-            return !m_window.empty();
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                m_windows.PumpMessages();
+                m_window = m_display->FindWindow("Scrivlet");
+                return !m_window.empty();
+            },
+            kFramePatience));
     }
 
     void TearDown() override
@@ -165,21 +156,22 @@ protected:
     {
         m_keysDown.clear();
         m_typed.clear();
-        RepeatUntil([&] {
-            m_input.Advance();
-            for (int code = 0; code < 256; ++code) {
-                if (g_keyDowns[code]) {
-                    m_keysDown.insert(code);
+        WaitUntil(
+            [&] {
+                m_input.Advance();
+                for (int code = 0; code < 256; ++code) {
+                    if (g_keyDowns[code]) {
+                        m_keysDown.insert(code);
+                    }
                 }
-            }
-            m_typed.append(reinterpret_cast<const char*>(m_input.m_keysTyped),
-                           static_cast<size_t>(m_input.m_numKeysTyped));
-            m_windows.PumpMessages();
-            return done();
-        });
+                m_typed.append(reinterpret_cast<const char*>(m_input.m_keysTyped),
+                               static_cast<size_t>(m_input.m_numKeysTyped));
+                m_windows.PumpMessages();
+                return done();
+            },
+            kFramePatience);
     }
 
-    std::unique_ptr<VirtualDisplay> m_display;
     std::vector<std::unique_ptr<ScopedEnvironment>> m_environment;
     InputManager m_input;
     WindowManager m_windows;
@@ -201,12 +193,14 @@ TEST_F(WindowOnX, TheScreenShowsExactlyTheFlippedBackBuffer)
     ScreenReader screen(m_display->Name());
     ASSERT_TRUE(screen.IsOpen());
     std::vector<uint32_t> shown;
-    RepeatUntil([&] {
-        m_windows.PumpMessages();
-        m_windows.Flip();
-        shown = screen.Read(m_window, kWidth, kHeight);
-        return shown == drawn;
-    });
+    WaitUntil(
+        [&] {
+            m_windows.PumpMessages();
+            m_windows.Flip();
+            shown = screen.Read(m_window, kWidth, kHeight);
+            return shown == drawn;
+        },
+        kFramePatience);
     if (const char* folder = getenv("SCRIVLET_SCREENSHOT_DIR")) {
         SavePicture(std::string(folder) + "/test_pattern.ppm", shown, kWidth, kHeight);
     }

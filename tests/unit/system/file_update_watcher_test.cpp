@@ -1,15 +1,14 @@
 #include "system/file_update_watcher.h"
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -20,18 +19,6 @@ void SetModTime(const std::string& path, unsigned secondsSince1970)
 {
     const std::chrono::sys_seconds time{std::chrono::seconds(secondsSince1970)};
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time));
-}
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 class FileUpdateWatcherTest : public testing::Test
