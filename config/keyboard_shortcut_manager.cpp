@@ -5,6 +5,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
 #include "lib/debug_utils.h"
+#include "lib/key_codes.h"
 #include "lib/string_utils.h"
 #include "system/file_helpers.h"
 #include "platform/input_manager.h"
@@ -15,10 +16,6 @@
 KeyboardShortcutManager* g_keyboardShortcutManager = nullptr;
 
 namespace {
-
-constexpr int kShiftKey = 16;
-constexpr int kCtrlKey = 17;
-constexpr int kAltKey = 18;
 
 constexpr char kFocusSender[] = "Keyboard shortcut";
 constexpr char kGlobalSender[] = "KeyboardShortcutManager";
@@ -32,13 +29,13 @@ constexpr char kUserFileText[] =
 uint8_t HeldModifiers()
 {
     uint8_t modifiers = 0;
-    if (g_keys[kShiftKey]) {
+    if (g_keys[KeyCode::Shift]) {
         modifiers |= KeyModifier::Shift;
     }
-    if (g_keys[kCtrlKey]) {
+    if (g_keys[KeyCode::Ctrl]) {
         modifiers |= KeyModifier::Ctrl;
     }
-    if (g_keys[kAltKey]) {
+    if (g_keys[KeyCode::Alt]) {
         modifiers |= KeyModifier::Alt;
     }
     return modifiers;
@@ -74,7 +71,7 @@ bool Matches(const KeyboardShortcut& binding, uint8_t modifiers)
         return false;
     }
     const int key = binding.m_key;
-    return key == kShiftKey || key == kCtrlKey || key == kAltKey ||
+    return key == KeyCode::Shift || key == KeyCode::Ctrl || key == KeyCode::Alt ||
            binding.m_modifiers == modifiers;
 }
 

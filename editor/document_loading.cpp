@@ -7,6 +7,7 @@
 #include "gui/gui_manager.h"
 #include "gui/modal_dialog.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "platform/input_manager.h"
 
 #include <memory>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr double kProgressInterval = 0.2;
-constexpr int kEscapeKey = 27;
 
 // The progress box, modal for as long as it exists.
 class LoadProgressBox
@@ -48,7 +48,7 @@ public:
         }
         g_mainLoop->Advance();
         g_mainLoop->Render();
-        return g_keyUps[kEscapeKey] != 0;
+        return g_keyUps[KeyCode::Esc] != 0;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "command/command_result.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/text_button.h"
+#include "lib/key_codes.h"
 #include "lib/string_utils.h"
 #include "support/gui_fixture.h"
 #include "unit/config/answered_dialogs.h"
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kShift = 16;
-constexpr int kCtrl = 17;
-constexpr int kAlt = 18;
 
 // What reached a widget: "receiver <- sender: command(arguments)".
 using Log = std::vector<std::string>;
@@ -151,7 +148,7 @@ TEST_F(KeyboardShortcutAdvanceTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.focus ? row.focus->GetName() : "no focus");
         m_gui->m_focus = row.focus;
-        EXPECT_EQ(Press({kCtrl, 'S'}), row.log);
+        EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), row.log);
     }
 }
 
@@ -166,11 +163,15 @@ TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKe
         Log log;
     } rows[] = {
         {{}, 'S', {"Global <- KeyboardShortcutManager: S(null)"}},
-        {{kShift}, 'S', {}},
-        {{kCtrl}, 'S', {}},
-        {{kCtrl, kShift}, 'S', {"Global <- KeyboardShortcutManager: CtrlShiftS(null)"}},
-        {{kCtrl, kShift, kAlt}, 'S', {}},
-        {{kShift, kAlt}, kCtrl, {"Global <- KeyboardShortcutManager: Ctrl(null)"}},
+        {{KeyCode::Shift}, 'S', {}},
+        {{KeyCode::Ctrl}, 'S', {}},
+        {{KeyCode::Ctrl, KeyCode::Shift},
+         'S',
+         {"Global <- KeyboardShortcutManager: CtrlShiftS(null)"}},
+        {{KeyCode::Ctrl, KeyCode::Shift, KeyCode::Alt}, 'S', {}},
+        {{KeyCode::Shift, KeyCode::Alt},
+         KeyCode::Ctrl,
+         {"Global <- KeyboardShortcutManager: Ctrl(null)"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.held.size());
@@ -201,15 +202,15 @@ TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPass
         const char* typed;
         Log log;
     } rows[] = {
-        {{9}, "a\t",
+        {{KeyCode::Tab}, "a\t",
          {"DocView <- Keyboard shortcut: IndentBlock(null)",
           "Global <- KeyboardShortcutManager: GlobalTab(null)",
           "DocView <- KeyboardShortcutManager: insert_text(a)",
           "DocView <- KeyboardShortcutManager: insert_text(\t)"}},
-        {{kShift, 9}, "a\t",
+        {{KeyCode::Shift, KeyCode::Tab}, "a\t",
          {"DocView <- Keyboard shortcut: UnindentBlock(null)",
           "DocView <- KeyboardShortcutManager: insert_text(a)"}},
-        {{13}, "\r",
+        {{KeyCode::Enter}, "\r",
          {"DocView <- Keyboard shortcut: First(null)",
           "DocView <- Keyboard shortcut: Second(null)"}},
     };
@@ -226,25 +227,25 @@ TEST_F(KeyboardShortcutAdvanceTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
          "key=F5 object=Global command=ReleasedToo flags=upEvent focus=global\n"
          "key=Alt object=Global command=AltReleased flags=upEvent focus=global\n");
     m_log.clear();
-    Down(116);
+    Down(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{});
-    Up(116);
+    Up(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: Released(null)"});
 
     m_log.clear();
     m_gui->m_focus = &m_other;
-    Down(116);
+    Down(KeyCode::F(5));
     Frame();
-    Up(116);
+    Up(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{"Global <- KeyboardShortcutManager: ReleasedToo(null)"});
 
     m_log.clear();
-    Down(kAlt);
+    Down(KeyCode::Alt);
     Frame();
-    Up(kAlt);
+    Up(KeyCode::Alt);
     Frame();
     EXPECT_EQ(m_log, Log{"Global <- KeyboardShortcutManager: AltReleased(null)"});
 }
@@ -267,21 +268,21 @@ TEST_F(KeyboardShortcutAdvanceTest, NothingFiresAndNothingIsTypedWhileAWidgetIsM
          "key=Ctrl+S object=Global command=SaveAll focus=global\n");
     Target dialog("Dialog", m_log);
     m_gui->SetModal(&dialog);
-    EXPECT_EQ(Press({kCtrl, 'S'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), Log{});
     EXPECT_EQ(Press({}, "x"), Log{});
 
     m_gui->SetModal(nullptr);
-    EXPECT_EQ(Press({kCtrl, 'S'}), Log{"DocView <- Keyboard shortcut: Save(null)"});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), Log{"DocView <- Keyboard shortcut: Save(null)"});
 }
 
 TEST_F(KeyboardShortcutAdvanceTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsOwnerHasTheFocus)
 {
     TextButton button("FindNext", &m_panel, "Find next", 0);
     m_gui->m_focus = &m_panel;
-    EXPECT_EQ(Press({kAlt, 'F'}), Log{"Panel <- Keyboard shortcut: FindNext(null)"});
-    EXPECT_EQ(Press({kCtrl, 'F'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Alt, 'F'}), Log{"Panel <- Keyboard shortcut: FindNext(null)"});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'F'}), Log{});
     m_gui->m_focus = &m_docView;
-    EXPECT_EQ(Press({kAlt, 'F'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Alt, 'F'}), Log{});
 }
 
 // On a busy machine one frame may publish a key and the start of the next chord together:
@@ -291,20 +292,20 @@ TEST_F(KeyboardShortcutAdvanceTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
     Bind("key=Down object=DocView command=CursorDown\n"
          "key=Alt+Down object=Global command=MoveFocusDown focus=global\n"
          "key=Shift+Down object=DocView command=SelectDown\n");
-    Down(40);
-    Up(40);
-    Down(kAlt);
+    Down(KeyCode::Down);
+    Up(KeyCode::Down);
+    Down(KeyCode::Alt);
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: CursorDown(null)"});
-    Up(kAlt);
+    Up(KeyCode::Alt);
     Frame();
 
     // A modifier let go before the frame that publishes its chord still counts.
     m_log.clear();
-    Down(kShift);
-    Down(40);
-    Up(kShift);
-    Up(40);
+    Down(KeyCode::Shift);
+    Down(KeyCode::Down);
+    Up(KeyCode::Shift);
+    Up(KeyCode::Down);
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: SelectDown(null)"});
 }
