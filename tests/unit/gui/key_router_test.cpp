@@ -64,10 +64,10 @@ public:
 
 // A GUI whose tree is a document view, a panel holding an edit box, another panel and a
 // receiver for global bindings; keys and characters arrive as the window delivers them.
-class KeyboardShortcutAdvanceTest : public GuiFixture
+class KeyRouterTest : public GuiFixture
 {
 protected:
-    KeyboardShortcutAdvanceTest()
+    KeyRouterTest()
     {
         g_keyboardShortcutManager = &m_keys;
         g_commandSender.SetWidgetDirectory(&m_directory);
@@ -75,7 +75,7 @@ protected:
         m_gui->SetFocus(&m_docView);
     }
 
-    ~KeyboardShortcutAdvanceTest() override
+    ~KeyRouterTest() override
     {
         m_gui->m_root = nullptr;
         m_gui->m_focus = nullptr;
@@ -125,7 +125,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardShortcutAdvanceTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHoldsTheirWidget)
+TEST_F(KeyRouterTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHoldsTheirWidget)
 {
     Bind("key=Ctrl+S object=Panel command=PanelSave flags=passThrough\n"
          "key=Ctrl+S object=DocView command=Save\n"
@@ -152,7 +152,7 @@ TEST_F(KeyboardShortcutAdvanceTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHo
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKey)
+TEST_F(KeyRouterTest, ModifiersMustMatchExactlyExceptOnAModifierKey)
 {
     Bind("key=S object=Global command=S focus=global\n"
          "key=Ctrl+Shift+S object=Global command=CtrlShiftS focus=global\n"
@@ -187,7 +187,7 @@ TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKe
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPassingOneDoesNot)
+TEST_F(KeyRouterTest, AConsumingBindingEatsItsKeyAndCharacterAPassingOneDoesNot)
 {
     Bind("key=Tab object=DocView command=IndentBlock flags=passThrough\n"
          "key=Tab object=Global command=GlobalTab focus=global\n"
@@ -220,7 +220,7 @@ TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPass
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
+TEST_F(KeyRouterTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
 {
     Bind("key=F5 object=DocView command=Released flags=upEvent\n"
          "key=F5 object=DocView command=Unreached flags=upEvent\n"
@@ -250,7 +250,7 @@ TEST_F(KeyboardShortcutAdvanceTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
     EXPECT_EQ(m_log, Log{"Global <- KeyboardShortcutManager: AltReleased(null)"});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, TypedCharactersGoToTheFocusedWidgetInOrder)
+TEST_F(KeyRouterTest, TypedCharactersGoToTheFocusedWidgetInOrder)
 {
     m_gui->m_focus = &m_panel;
     EXPECT_EQ(Press({}, "a b"), (Log{"Panel <- KeyboardShortcutManager: insert_text(a)",
@@ -262,7 +262,7 @@ TEST_F(KeyboardShortcutAdvanceTest, TypedCharactersGoToTheFocusedWidgetInOrder)
     EXPECT_EQ(Press({}, "d"), Log{});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, NothingFiresAndNothingIsTypedWhileAWidgetIsModal)
+TEST_F(KeyRouterTest, NothingFiresAndNothingIsTypedWhileAWidgetIsModal)
 {
     Bind("key=Ctrl+S object=DocView command=Save\n"
          "key=Ctrl+S object=Global command=SaveAll focus=global\n");
@@ -275,7 +275,7 @@ TEST_F(KeyboardShortcutAdvanceTest, NothingFiresAndNothingIsTypedWhileAWidgetIsM
     EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), Log{"DocView <- Keyboard shortcut: Save(null)"});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsOwnerHasTheFocus)
+TEST_F(KeyRouterTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsOwnerHasTheFocus)
 {
     TextButton button("FindNext", &m_panel, "Find next", 0);
     m_gui->m_focus = &m_panel;
@@ -287,7 +287,7 @@ TEST_F(KeyboardShortcutAdvanceTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsO
 
 // On a busy machine one frame may publish a key and the start of the next chord together:
 // Down typed, then Alt+F4, must not become Alt+Down.
-TEST_F(KeyboardShortcutAdvanceTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
+TEST_F(KeyRouterTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
 {
     Bind("key=Down object=DocView command=CursorDown\n"
          "key=Alt+Down object=Global command=MoveFocusDown focus=global\n"
