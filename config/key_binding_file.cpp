@@ -1,18 +1,15 @@
 #include "config/key_binding_file.h"
 
 #include "lib/debug_utils.h"
+#include "lib/key_codes.h"
 #include "lib/string_utils.h"
 #include "lib/text_file_reader.h"
-#include "platform/input_manager.h"
 
 #include <cctype>
 #include <cstring>
 
 namespace {
 
-constexpr int kTabKey = 9;
-// F1 is key 112, F2 113 and so on.
-constexpr int kFunctionKeyBase = 111;
 // More digits than any function key has; the value stops growing there.
 constexpr int kLargestFunctionNumber = 1000;
 constexpr bool kAtEndOfLine = true;
@@ -83,7 +80,7 @@ private:
                 continue;
             }
             if (StringEqualsNoCase(position, "tab")) {
-                m_binding.m_key = kTabKey;
+                m_binding.m_key = KeyCode::Tab;
                 position += strlen("tab");
             } else if ((*position == 'f' || *position == 'F') && IsDigit(position[1])) {
                 FunctionKey(position);
@@ -105,7 +102,8 @@ private:
         return false;
     }
 
-    // "F" and a number n is key n + 111; the letter and at most two digits are used up.
+    // "F" and a number n is function key n (F1 is key 112); the letter and at most two digits
+    // are used up.
     void FunctionKey(const char*& position)
     {
         int number = 0;
@@ -114,7 +112,7 @@ private:
                 number = number * 10 + (*digit - '0');
             }
         }
-        m_binding.m_key = static_cast<uint8_t>(number + kFunctionKeyBase);
+        m_binding.m_key = static_cast<uint8_t>(KeyCode::F(number));
         ++position;
         for (int i = 0; i < 2 && IsDigit(*position); ++i) {
             ++position;

@@ -7,11 +7,8 @@
 #include <string>
 
 // Every key binding of the editor: the standard file's, then the user's, then those added at
-// run time by controls and menus, in that order. Once per frame it sends the commands of the
-// bindings whose keys went down (or up), each with the modifiers held for its key (which the
-// receiver may ask the router for), then hands each character typed this frame to the
-// focused widget as "insert_text". While it exists, buttons' and tick boxes' Alt hotkeys
-// (g_registerAltHotkey) become bindings here. Main thread only.
+// run time by controls and menus, in that order. The GUI routes each frame's keys through them
+// (RouteKeys). Main thread only.
 class KeyboardShortcutManager
 {
 public:
@@ -41,11 +38,6 @@ public:
     // buffer that the next call overwrites.
     static const char* DescribeModifiers(const KeyboardShortcut& binding);
 
-    // The per-frame step: bindings for the focused widget first (the first one for a key
-    // consumes it, with its typed character, unless it passes it through), then every global
-    // binding of a key still unconsumed, then the typed characters.
-    void Advance();
-
     // The bindings, owned, in the order they were added.
     CachedList<KeyboardShortcut*> m_bindings;
     // The user's own key file; the document manager opens it on request.
@@ -54,9 +46,6 @@ public:
 private:
     void Append(std::unique_ptr<KeyboardShortcut> binding);
     void CreateUserFile() const;
-    void SendFocusBindings();
-    void SendGlobalBindings();
-    void SendTypedCharacters();
 };
 
 extern KeyboardShortcutManager* g_keyboardShortcutManager;

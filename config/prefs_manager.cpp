@@ -1,8 +1,8 @@
 #include "config/prefs_manager.h"
 
 #include "command/command_sender.h"
+#include "config/language_settings.h"
 #include "config/state_file_lines.h"
-#include "editor/highlighter_language.h"
 #include "lib/debug_utils.h"
 #include "lib/string_utils.h"
 
@@ -232,7 +232,7 @@ void PrefsManager::Save()
     writer.Commit();
 }
 
-Setting* PrefsManager::Find(const char* name, const HighlighterLanguage* language)
+Setting* PrefsManager::Find(const char* name, const LanguageSettings* language)
 {
     if (language) {
         const std::string key = std::string(name) + "." + language->m_name;
@@ -249,7 +249,7 @@ Setting* PrefsManager::Find(const char* name, const HighlighterLanguage* languag
     return setting;
 }
 
-const char* PrefsManager::GetString(const char* name, const HighlighterLanguage* language)
+const char* PrefsManager::GetString(const char* name, const LanguageSettings* language)
 {
     const Setting* setting = Find(name, language);
     return setting && setting->m_type == Setting::String
@@ -257,7 +257,7 @@ const char* PrefsManager::GetString(const char* name, const HighlighterLanguage*
                : nullptr;
 }
 
-float PrefsManager::GetFloat(const char* name, const HighlighterLanguage* language)
+float PrefsManager::GetFloat(const char* name, const LanguageSettings* language)
 {
     const Setting* setting = Find(name, language);
     if (!setting) {
@@ -274,7 +274,7 @@ float PrefsManager::GetFloat(const char* name, const HighlighterLanguage* langua
     return 0.0f;
 }
 
-int PrefsManager::GetInt(const char* name, const HighlighterLanguage* language)
+int PrefsManager::GetInt(const char* name, const LanguageSettings* language)
 {
     const Setting* setting = Find(name, language);
     if (!setting) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class HighlighterLanguage;
+struct LanguageSettings;
 
 // The user's settings ("LocalSettings"): named, typed settings registered with defaults, read
 // over from the settings file, optionally overridden per syntax language, and written back with
@@ -31,9 +31,9 @@ public:
     // The value for `language` when it sets one (the user's "Name.language" line first, then the
     // language's syntax file), else the plain setting. `language` may be null. A setting that was
     // never registered is a fatal assertion.
-    const char* GetString(const char* name, const HighlighterLanguage* language = nullptr);
-    float GetFloat(const char* name, const HighlighterLanguage* language = nullptr);
-    int GetInt(const char* name, const HighlighterLanguage* language = nullptr);
+    const char* GetString(const char* name, const LanguageSettings* language = nullptr);
+    float GetFloat(const char* name, const LanguageSettings* language = nullptr);
+    int GetInt(const char* name, const LanguageSettings* language = nullptr);
 
     // For int settings: sets the value without a range check, or adds an unknown int setting
     // (never written to the file).
@@ -48,7 +48,7 @@ public:
     HashTable<Setting*> m_settings;  // owned
 
 private:
-    Setting* Find(const char* name, const HighlighterLanguage* language);
+    Setting* Find(const char* name, const LanguageSettings* language);
 
     std::string m_filename;
     CachedList<char*> m_lines;  // every line read, in file order; owned

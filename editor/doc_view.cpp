@@ -3,6 +3,7 @@
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "editor/doc_view_status.h"
+#include "editor/highlighter_language.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"

@@ -13,6 +13,7 @@
 #include "gui/vscroll_bar.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "platform/input_manager.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kApplicationsKey = 93;
 constexpr double kBlinkPeriod = 0.5;
 constexpr float kSmallestMargin = 0.035f;
 constexpr float kLargestGrownMargin = 0.4f;
@@ -124,7 +124,7 @@ void DocView::OpenContextMenuIfAsked()
     const bool over = ContainsPoint(input.m_mouseX, input.m_mouseY);
     if (input.m_rmbUnClicked && over) {
         OpenContextMenu(input.m_mouseX, input.m_mouseY);
-    } else if (HasFocus() && g_keyDowns[kApplicationsKey]) {
+    } else if (HasFocus() && g_keyDowns[KeyCode::Applications]) {
         OpenContextMenu(ScreenXOfColumn(ScreenColumn(m_doc->m_cursorX, m_doc->m_cursorY)),
                         ScreenYOfLine(m_doc->m_cursorY));
     }

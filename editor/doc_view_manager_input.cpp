@@ -7,6 +7,7 @@
 #include "gui/menu_bar.h"
 #include "gui/status_bar.h"
 #include "gui/vscroll_bar.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -15,10 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kShiftKey = 0x10;
-constexpr int kControlKey = 0x11;
-constexpr int kApplicationsKey = 0x5D;
 
 int RowHeight()
 {
@@ -58,8 +55,8 @@ void DocViewManager::HandleClicks()
         return;
     }
     const bool right = input->m_rmbClicked && !input->m_lmbClicked;
-    const bool control = g_keys[kControlKey] != 0;
-    const bool shift = g_keys[kShiftKey] != 0;
+    const bool control = g_keys[KeyCode::Ctrl] != 0;
+    const bool shift = g_keys[KeyCode::Shift] != 0;
     auto unselectAll = [this] {
         for (FileListRow& row : m_rows) {
             row.m_selected = false;
@@ -108,7 +105,7 @@ void DocViewManager::OpenContextMenu()
     if (!input) {
         return;
     }
-    const bool byKey = g_keyDowns[kApplicationsKey] != 0 && HasFocus();
+    const bool byKey = g_keyDowns[KeyCode::Applications] != 0 && HasFocus();
     const bool byMouse = input->m_rmbUnClicked && ContainsPoint(input->m_mouseX, input->m_mouseY) &&
                          (m_scrollBar->IsHidden() ||
                           !m_scrollBar->ContainsPoint(input->m_mouseX, input->m_mouseY));

@@ -6,14 +6,13 @@
 #include "editor/doc_view_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/stacking_container.h"
+#include "lib/key_codes.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kControlKey = 0x11;
 
 int RowHeight()
 {
@@ -161,8 +160,8 @@ void DocViewManager::CommitMruOrder()
     if (m_current < 0 || m_docs[m_current].m_stamp == m_mruCounter) {
         return;
     }
-    const bool controlWentDown = g_keyDowns[kControlKey] != 0;
-    const bool controlHeld = g_keys[kControlKey] != 0;
+    const bool controlWentDown = g_keyDowns[KeyCode::Ctrl] != 0;
+    const bool controlHeld = g_keys[KeyCode::Ctrl] != 0;
     if (controlWentDown || (!controlHeld && !HasFocus())) {
         m_docs[m_current].m_stamp = ++m_mruCounter;
         m_cyclePos = 0;

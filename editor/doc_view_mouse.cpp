@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
+#include "lib/key_codes.h"
 #include "platform/input_manager.h"
 
 #include <climits>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kShiftKey = 16;
-constexpr int kAltKey = 18;
 // A click this close to the bottom edge is not taken: the edge belongs to the splitter below.
 constexpr int kDeadBottomRows = 5;
 
@@ -72,7 +71,7 @@ void DocView::HandleMouse()
             doc.m_columnMode = false;
             m_altColumnMode = false;
         }
-        doc.SetCursor(hitX, hitY, g_keys[kShiftKey] != 0);
+        doc.SetCursor(hitX, hitY, g_keys[KeyCode::Shift] != 0);
         capture = this;
     } else if (held && !clicked && capture == this) {
         if (hitX != doc.m_selectionStartX || hitY != doc.m_selectionStartY) {
@@ -91,7 +90,7 @@ void DocView::HandleMouse()
             doc.SetCursor(end, hitY, true);
         }
     } else if (clicked) {
-        if (g_keys[kAltKey] && !doc.m_columnMode) {
+        if (g_keys[KeyCode::Alt] && !doc.m_columnMode) {
             doc.m_columnMode = true;
             m_altColumnMode = true;
         }

@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/modal_dialog.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "platform/input_manager.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr double kProgressInterval = 0.2;
-constexpr int kEscapeKey = 27;
 
 // The progress box, modal for as long as it exists.
 class LoadProgressBox
@@ -43,7 +43,7 @@ public:
     bool Update(int percent)
     {
         m_dialog->m_progress = percent;
-        return RunNestedLoopPass() && g_keyUps[kEscapeKey] != 0;
+        return RunNestedLoopPass() && g_keyUps[KeyCode::Esc] != 0;
     }
 
 private:

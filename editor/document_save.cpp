@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
+#include "editor/highlighter_language.h"
 #include "system/file_helpers.h"
 #include "platform/message_dialog.h"
 

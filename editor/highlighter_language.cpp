@@ -59,10 +59,7 @@ bool StartsWith(const char* text, const HighlighterToken& token)
 
 HighlighterLanguage::HighlighterLanguage() = default;
 
-HighlighterLanguage::~HighlighterLanguage()
-{
-    m_settings.EmptyAndDelete();
-}
+HighlighterLanguage::~HighlighterLanguage() = default;
 
 bool HighlighterLanguage::DoesPatternMatchFilename(const char* name) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/hash_table.h"
+#include "config/language_settings.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 
 class PrefsManager;
 class Regex;
-class Setting;
 
 // A piece of a line that is drawn in its own colour.
 struct HighlighterToken {
@@ -29,8 +28,9 @@ struct HighlighterToken {
 };
 
 // One language read from a syntax file: the file names it applies to, its comment and
-// multi-line string markers, its keywords and its own values of settings.
-class HighlighterLanguage
+// multi-line string markers, its keywords and (as LanguageSettings) its name and its own values
+// of settings.
+class HighlighterLanguage : public LanguageSettings
 {
 public:
     HighlighterLanguage();
@@ -56,8 +56,6 @@ public:
     int TogglesString(const char* text) const;
     int TogglesString(std::string_view text) const;
 
-    HashTable<Setting*> m_settings;  // owned; keyed "Name.language"
-    std::string m_name = "Unknown";
     std::vector<std::unique_ptr<Regex>> m_filenamePatterns;
     std::vector<HighlighterToken> m_keywords[256];  // by first byte, in file order
     std::unique_ptr<HighlighterToken> m_lineComment;

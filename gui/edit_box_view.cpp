@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -27,8 +28,6 @@ constexpr int kSelectionTop = 3;
 // The scroll keeps the cursor at least this far from either end of the box.
 constexpr int kScrollMargin = 40;
 constexpr int kMaxDrawnCharacters = 9999;
-
-constexpr int kShiftKey = 16;
 
 }  // namespace
 
@@ -83,7 +82,7 @@ void EditBox::Update()
                 MoveCursor(WordEnd(), true);
                 m_wordSelected = true;
             } else if (input.m_lmbClicked) {
-                MoveCursor(IndexAtMouse(input.m_mouseX), g_keys[kShiftKey] != 0);
+                MoveCursor(IndexAtMouse(input.m_mouseX), g_keys[KeyCode::Shift] != 0);
                 m_dragSelecting = true;
             } else if (input.m_lmb) {
                 MoveCursor(IndexAtMouse(input.m_mouseX), true);

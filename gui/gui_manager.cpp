@@ -5,6 +5,7 @@
 #include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
+#include "gui/key_router.h"
 #include "gui/prompt_request.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
@@ -234,7 +235,7 @@ void GuiManager::Advance()
     LayOutFromWindow();
     // A modal widget takes its keys through its own advance: no binding fires meanwhile.
     if (!m_modal && g_keyboardShortcutManager) {
-        g_keyboardShortcutManager->Advance();
+        RouteKeys(*g_keyboardShortcutManager);
     }
     m_cursor.BeginFrame();
 

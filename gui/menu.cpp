@@ -4,6 +4,7 @@
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_bar.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -12,10 +13,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kEnterKey = 13;
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
 
 int TextWidth(const std::string& text)
 {
@@ -223,9 +220,9 @@ void Menu::Advance()
         g_guiManager->m_cursor.m_capture = this;
     }
 
-    if (g_keyDowns[kUpKey]) {
+    if (g_keyDowns[KeyCode::Up]) {
         StepSelection(-1);
-    } else if (g_keyDowns[kDownKey]) {
+    } else if (g_keyDowns[KeyCode::Down]) {
         StepSelection(1);
     }
 
@@ -249,7 +246,7 @@ void Menu::Advance()
     }
 
     if (m_selected >= 0 && static_cast<size_t>(m_selected) < m_items.size() &&
-        (g_keyDowns[kEnterKey] || input.m_lmbUnClicked)) {
+        (g_keyDowns[KeyCode::Enter] || input.m_lmbUnClicked)) {
         if (g_guiManager) {
             g_guiManager->m_cursor.m_capture = nullptr;
         }

@@ -7,6 +7,7 @@
 #include "gui/menu_file_reader.h"
 #include "gui/recent_files_source.h"
 #include "lib/debug_utils.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
 #include "system/file_helpers.h"
@@ -20,15 +21,6 @@
 
 namespace {
 
-constexpr int kEnterKey = 13;
-constexpr int kEscKey = 27;
-constexpr int kAltKey = 18;
-constexpr int kShiftKey = 16;
-constexpr int kCtrlKey = 17;
-constexpr int kLeftKey = 37;
-constexpr int kUpKey = 38;
-constexpr int kRightKey = 39;
-constexpr int kDownKey = 40;
 // The band at the top of the window where the mouse picks a title.
 constexpr int kTitleBandHeight = 18;
 constexpr int kTitleHoverMargin = 9;
@@ -46,7 +38,7 @@ void RequestRedraw()
 bool OtherKeyWentDown()
 {
     for (int code = 0; code < 256; ++code) {
-        if (code != kAltKey && g_keyDowns[code]) {
+        if (code != KeyCode::Alt && g_keyDowns[code]) {
             return true;
         }
     }
@@ -295,13 +287,13 @@ void MenuBar::Advance()
         CloseAll();
     }
     // Esc closes whatever menu is open and goes no further.
-    if (g_keyDowns[kEscKey] && (m_openMenu || m_contextMenu)) {
-        g_keyDowns[kEscKey] = 0;
+    if (g_keyDowns[KeyCode::Esc] && (m_openMenu || m_contextMenu)) {
+        g_keyDowns[KeyCode::Esc] = 0;
         CloseAll();
         return;
     }
     if (!m_openMenu) {
-        if (g_keyUps[kAltKey] && m_altState == 1) {
+        if (g_keyUps[KeyCode::Alt] && m_altState == 1) {
             // Alt pressed and released alone.
             TakeFocus();
             OpenMenu(m_menus.empty() ? nullptr : m_menus.front().get(), 0);
@@ -319,7 +311,7 @@ void MenuBar::Advance()
     if (m_contextMenu) {
         AdvanceContextMenu();
     }
-    if (g_keyUps[kAltKey]) {
+    if (g_keyUps[KeyCode::Alt]) {
         m_altState = 0;
     }
 }
@@ -329,7 +321,7 @@ void MenuBar::Advance()
 void MenuBar::TrackAlt()
 {
     const InputManager& input = *g_inputManager;
-    if (g_keys[kAltKey]) {
+    if (g_keys[KeyCode::Alt]) {
         if (m_altState == 0) {
             m_altState = 1;
         }
@@ -337,7 +329,7 @@ void MenuBar::TrackAlt()
             input.m_rmbClicked) {
             m_altState = 2;
         }
-    } else if (g_keys[kShiftKey] || g_keys[kCtrlKey]) {
+    } else if (g_keys[KeyCode::Shift] || g_keys[KeyCode::Ctrl]) {
         Close();
     }
 }
@@ -354,10 +346,10 @@ bool MenuBar::TrackOpenMenu()
         const int count = static_cast<int>(m_menus.size());
         int index = IndexOf(m_openMenu);
         if (index >= 0) {
-            if (g_keyDowns[kLeftKey]) {
+            if (g_keyDowns[KeyCode::Left]) {
                 --index;
             }
-            if (g_keyDowns[kRightKey]) {
+            if (g_keyDowns[KeyCode::Right]) {
                 ++index;
             }
             index = (index + count) % count;
@@ -374,7 +366,7 @@ bool MenuBar::TrackOpenMenu()
     }
 
     const bool inside = m_active && m_openMenu && m_openMenu->ContainsMouse();
-    if (focused && g_keyUps[kAltKey] && m_altState == 1) {
+    if (focused && g_keyUps[KeyCode::Alt] && m_altState == 1) {
         CloseAll();
         return false;
     }
@@ -388,7 +380,7 @@ bool MenuBar::TrackOpenMenu()
             return false;
         }
     }
-    if (g_keyUps[kAltKey] && m_altState == 1 && !focused) {
+    if (g_keyUps[KeyCode::Alt] && m_altState == 1 && !focused) {
         TakeFocus();
         m_openMenu = m_menus.front().get();
     }
@@ -423,7 +415,7 @@ void MenuBar::OpenFromKeys()
             }
         }
     }
-    if (g_keyDowns[kUpKey] || g_keyDowns[kDownKey] || g_keyDowns[kEnterKey]) {
+    if (g_keyDowns[KeyCode::Up] || g_keyDowns[KeyCode::Down] || g_keyDowns[KeyCode::Enter]) {
         m_active = true;
         TakeFocus();
     }

@@ -4,6 +4,7 @@
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "gui/scroll_request.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "platform/drawing.h"
 #include "platform/input_manager.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kShiftKey = 16;
 constexpr int kShortestThumb = 16;
 // Wheel speed gained per notch; the speed decays by five times its value per second.
 constexpr double kWheelAcceleration = 0.075;
@@ -104,7 +104,7 @@ void VScrollBar::Wheel(int& delta)
     m_wheelSpeed += std::abs(notches) * kWheelAcceleration;
     const int units = notches * m_wheelStep;
     // Shift scrolls exactly a step a notch.
-    delta = g_keys[kShiftKey] ? -units : static_cast<int>(-(m_wheelSpeed * units));
+    delta = g_keys[KeyCode::Shift] ? -units : static_cast<int>(-(m_wheelSpeed * units));
 }
 
 void VScrollBar::Click(int mouseY, int& delta)

@@ -15,16 +15,44 @@ struct FixedKeyName {
 };
 
 constexpr FixedKeyName kFixedKeyNames[] = {
-    {8, "Backspace"},   {9, "Tab"},         {13, "Enter"},      {16, "Shift"},
-    {17, "Ctrl"},       {18, "Alt"},        {19, "Pause"},      {20, "Capslock"},
-    {27, "Esc"},        {32, "Space"},      {33, "PgUp"},       {34, "PgDn"},
-    {35, "End"},        {36, "Home"},       {37, "Left"},       {38, "Up"},
-    {39, "Right"},      {40, "Down"},       {45, "Insert"},     {46, "Del"},
-    {106, "*"},         {107, "Keypad +"},  {109, "Keypad -"},  {110, "Keypad Del"},
-    {111, "Keypad Slash"},                  {144, "NumLock"},   {145, "ScrLock"},
-    {186, ":"},         {187, "="},         {188, ","},         {189, "-"},
-    {190, "."},         {191, "/"},         {192, "\""},        {219, "["},
-    {220, "\\"},        {221, "]"},         {223, "~"},
+    {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Tab, "Tab"},
+    {KeyCode::Enter, "Enter"},
+    {KeyCode::Shift, "Shift"},
+    {KeyCode::Ctrl, "Ctrl"},
+    {KeyCode::Alt, "Alt"},
+    {KeyCode::Pause, "Pause"},
+    {KeyCode::CapsLock, "Capslock"},
+    {KeyCode::Esc, "Esc"},
+    {KeyCode::Space, "Space"},
+    {KeyCode::PageUp, "PgUp"},
+    {KeyCode::PageDown, "PgDn"},
+    {KeyCode::End, "End"},
+    {KeyCode::Home, "Home"},
+    {KeyCode::Left, "Left"},
+    {KeyCode::Up, "Up"},
+    {KeyCode::Right, "Right"},
+    {KeyCode::Down, "Down"},
+    {KeyCode::Insert, "Insert"},
+    {KeyCode::Delete, "Del"},
+    {KeyCode::KeypadMultiply, "*"},
+    {KeyCode::KeypadPlus, "Keypad +"},
+    {KeyCode::KeypadMinus, "Keypad -"},
+    {KeyCode::KeypadDecimal, "Keypad Del"},
+    {KeyCode::KeypadDivide, "Keypad Slash"},
+    {KeyCode::NumLock, "NumLock"},
+    {KeyCode::ScrollLock, "ScrLock"},
+    {KeyCode::Semicolon, ":"},
+    {KeyCode::Equals, "="},
+    {KeyCode::Comma, ","},
+    {KeyCode::Minus, "-"},
+    {KeyCode::Period, "."},
+    {KeyCode::Slash, "/"},
+    {KeyCode::Grave, "\""},
+    {KeyCode::LeftBracket, "["},
+    {KeyCode::Backslash, "\\"},
+    {KeyCode::RightBracket, "]"},
+    {KeyCode::Oem8, "~"},
 };
 
 // Composed names; the next call overwrites it.
@@ -43,10 +71,10 @@ const char* GetKeyName(int code)
     // capitals and so reach the keypad digits.
     if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
         snprintf(g_composedName, sizeof(g_composedName), "%c", code);
-    } else if (code >= 96 && code <= 105) {
-        snprintf(g_composedName, sizeof(g_composedName), "Keypad%d", code - 96);
-    } else if (code >= 112 && code <= 123) {
-        snprintf(g_composedName, sizeof(g_composedName), "F%d", code - 111);
+    } else if (code >= KeyCode::Keypad(0) && code <= KeyCode::Keypad(9)) {
+        snprintf(g_composedName, sizeof(g_composedName), "Keypad%d", code - KeyCode::Keypad(0));
+    } else if (code >= KeyCode::F(1) && code <= KeyCode::F(12)) {
+        snprintf(g_composedName, sizeof(g_composedName), "F%d", code - KeyCode::F(1) + 1);
     } else {
         snprintf(g_composedName, sizeof(g_composedName), "%s%d", kUnnamedPrefix, code);
     }

@@ -2,6 +2,7 @@
 
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 
 #include <cstring>
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kNumKeyCodes = 256;
 constexpr int kMaxTypedChars = 128;
-constexpr int kShift = 16;
-constexpr int kCtrl = 17;
-constexpr int kAlt = 18;
-constexpr int kEsc = 27;
-constexpr int kDelete = 46;
 constexpr unsigned char kDeleteChar = 127;
 constexpr int kWheelDeltaPerNotch = 120;
 constexpr double kDoubleClickSeconds = 0.25;
@@ -153,10 +149,10 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
         if (!CheckCode(code, "WM_KEYDOWN")) {
             return;
         }
-        if (code == kCtrl && altPhysicallyDown) {
+        if (code == KeyCode::Ctrl && altPhysicallyDown) {
             return;
         }
-        if (code == kDelete) {
+        if (code == KeyCode::Delete) {
             AppendTypedChar(kDeleteChar);
         }
         PressKey(code);
@@ -177,7 +173,7 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
         if (!CheckCode(code, "WM_SYSKEYUP")) {
             return;
         }
-        if (code == kCtrl && altPhysicallyDown) {
+        if (code == KeyCode::Ctrl && altPhysicallyDown) {
             return;
         }
         ReleaseKey(code);
@@ -189,9 +185,9 @@ void InputManager::HandleKeyMessage(KeyMessage message, int code, bool altPhysic
 void InputManager::PressKey(int code)
 {
     unsigned char held = 0;
-    held |= IsPhysicallyHeld(kShift) ? HeldModifier::Shift : 0;
-    held |= IsPhysicallyHeld(kCtrl) ? HeldModifier::Ctrl : 0;
-    held |= IsPhysicallyHeld(kAlt) ? HeldModifier::Alt : 0;
+    held |= IsPhysicallyHeld(KeyCode::Shift) ? HeldModifier::Shift : 0;
+    held |= IsPhysicallyHeld(KeyCode::Ctrl) ? HeldModifier::Ctrl : 0;
+    held |= IsPhysicallyHeld(KeyCode::Alt) ? HeldModifier::Alt : 0;
     m_newKeyDownModifiers[code] = held;
     m_newKeyDowns[code] = 1;
     m_pressedSinceAdvance = true;
@@ -225,8 +221,8 @@ void InputManager::ReleaseKey(int code)
 
 void InputManager::HandleCharMessage(int character)
 {
-    if (m_newNumKeysTyped >= kMaxTypedChars || IsPhysicallyHeld(kCtrl) || IsPhysicallyHeld(kAlt) ||
-        character == kEsc) {
+    if (m_newNumKeysTyped >= kMaxTypedChars || IsPhysicallyHeld(KeyCode::Ctrl) ||
+        IsPhysicallyHeld(KeyCode::Alt) || character == KeyCode::Esc) {
         return;
     }
     if (!CheckCode(character, "WM_CHAR")) {

@@ -196,8 +196,8 @@ private:
 extern InputManager* g_inputManager;
 
 // Indexed by Windows virtual-key code: held now (updated as messages arrive), went down during
-// the last frame, went up during the last frame (both published by Advance). The key-binding
-// manager clears the entry of a key whose binding it has run.
+// the last frame, went up during the last frame (both published by Advance). The key router
+// clears the entry of a key whose binding it has run.
 extern unsigned char g_keys[256];
 extern unsigned char g_keyDowns[256];
 extern unsigned char g_keyUps[256];

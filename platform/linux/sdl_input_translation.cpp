@@ -1,14 +1,11 @@
 #include "platform/linux/sdl_input_translation.h"
 
+#include "lib/key_codes.h"
 #include "platform/clipboard_text.h"
 #include "platform/input_manager.h"
 
 namespace {
 
-constexpr int kVkBackspace = 8;
-constexpr int kVkTab = 9;
-constexpr int kVkEnter = 13;
-constexpr int kVkEsc = 27;
 constexpr int kWheelDeltaPerNotch = 120;
 
 struct ScancodeKey {
@@ -22,28 +19,56 @@ constexpr ScancodeKey kScancodeKeys[] = {
     {SDL_SCANCODE_5, '5'}, {SDL_SCANCODE_6, '6'}, {SDL_SCANCODE_7, '7'}, {SDL_SCANCODE_8, '8'},
     {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_0, '0'},
     // Punctuation, as on a US keyboard.
-    {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187}, {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_PERIOD, 190}, {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222},
-    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDL_SCANCODE_SEMICOLON, KeyCode::Semicolon},
+    {SDL_SCANCODE_EQUALS, KeyCode::Equals},
+    {SDL_SCANCODE_COMMA, KeyCode::Comma},
+    {SDL_SCANCODE_MINUS, KeyCode::Minus},
+    {SDL_SCANCODE_PERIOD, KeyCode::Period},
+    {SDL_SCANCODE_SLASH, KeyCode::Slash},
+    {SDL_SCANCODE_GRAVE, KeyCode::Grave},
+    {SDL_SCANCODE_LEFTBRACKET, KeyCode::LeftBracket},
+    {SDL_SCANCODE_BACKSLASH, KeyCode::Backslash},
+    {SDL_SCANCODE_RIGHTBRACKET, KeyCode::RightBracket},
+    {SDL_SCANCODE_APOSTROPHE, KeyCode::Apostrophe},
+    {SDL_SCANCODE_NONUSBACKSLASH, KeyCode::NonUsBackslash},
     // Editing and navigation.
-    {SDL_SCANCODE_BACKSPACE, kVkBackspace}, {SDL_SCANCODE_TAB, kVkTab},
-    {SDL_SCANCODE_RETURN, kVkEnter}, {SDL_SCANCODE_RETURN2, kVkEnter},
-    {SDL_SCANCODE_PAUSE, 19}, {SDL_SCANCODE_CAPSLOCK, 20}, {SDL_SCANCODE_ESCAPE, kVkEsc},
-    {SDL_SCANCODE_SPACE, 32}, {SDL_SCANCODE_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, 34},
-    {SDL_SCANCODE_END, 35}, {SDL_SCANCODE_HOME, 36}, {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_UP, 38}, {SDL_SCANCODE_RIGHT, 39}, {SDL_SCANCODE_DOWN, 40},
-    {SDL_SCANCODE_PRINTSCREEN, 44}, {SDL_SCANCODE_INSERT, 45}, {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144}, {SDL_SCANCODE_SCROLLLOCK, 145},
-    {SDL_SCANCODE_APPLICATION, 93},
+    {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+    {SDL_SCANCODE_TAB, KeyCode::Tab},
+    {SDL_SCANCODE_RETURN, KeyCode::Enter},
+    {SDL_SCANCODE_RETURN2, KeyCode::Enter},
+    {SDL_SCANCODE_PAUSE, KeyCode::Pause},
+    {SDL_SCANCODE_CAPSLOCK, KeyCode::CapsLock},
+    {SDL_SCANCODE_ESCAPE, KeyCode::Esc},
+    {SDL_SCANCODE_SPACE, KeyCode::Space},
+    {SDL_SCANCODE_PAGEUP, KeyCode::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
+    {SDL_SCANCODE_END, KeyCode::End},
+    {SDL_SCANCODE_HOME, KeyCode::Home},
+    {SDL_SCANCODE_LEFT, KeyCode::Left},
+    {SDL_SCANCODE_UP, KeyCode::Up},
+    {SDL_SCANCODE_RIGHT, KeyCode::Right},
+    {SDL_SCANCODE_DOWN, KeyCode::Down},
+    {SDL_SCANCODE_PRINTSCREEN, KeyCode::PrintScreen},
+    {SDL_SCANCODE_INSERT, KeyCode::Insert},
+    {SDL_SCANCODE_DELETE, KeyCode::Delete},
+    {SDL_SCANCODE_NUMLOCKCLEAR, KeyCode::NumLock},
+    {SDL_SCANCODE_SCROLLLOCK, KeyCode::ScrollLock},
+    {SDL_SCANCODE_APPLICATION, KeyCode::Applications},
     // Modifiers: both sides give the one code.
-    {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_LCTRL, 17},
-    {SDL_SCANCODE_RCTRL, 17}, {SDL_SCANCODE_LALT, 18}, {SDL_SCANCODE_RALT, 18},
-    {SDL_SCANCODE_LGUI, 91}, {SDL_SCANCODE_RGUI, 92},
+    {SDL_SCANCODE_LSHIFT, KeyCode::Shift},
+    {SDL_SCANCODE_RSHIFT, KeyCode::Shift},
+    {SDL_SCANCODE_LCTRL, KeyCode::Ctrl},
+    {SDL_SCANCODE_RCTRL, KeyCode::Ctrl},
+    {SDL_SCANCODE_LALT, KeyCode::Alt},
+    {SDL_SCANCODE_RALT, KeyCode::Alt},
+    {SDL_SCANCODE_LGUI, KeyCode::LeftWindows},
+    {SDL_SCANCODE_RGUI, KeyCode::RightWindows},
     // Keypad keys that do not follow Num Lock.
-    {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_KP_MINUS, 109},
-    {SDL_SCANCODE_KP_DIVIDE, 111}, {SDL_SCANCODE_KP_ENTER, kVkEnter},
+    {SDL_SCANCODE_KP_MULTIPLY, KeyCode::KeypadMultiply},
+    {SDL_SCANCODE_KP_PLUS, KeyCode::KeypadPlus},
+    {SDL_SCANCODE_KP_MINUS, KeyCode::KeypadMinus},
+    {SDL_SCANCODE_KP_DIVIDE, KeyCode::KeypadDivide},
+    {SDL_SCANCODE_KP_ENTER, KeyCode::Enter},
 };
 
 struct KeypadKey {
@@ -53,10 +78,17 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_0, 96, 45},  {SDL_SCANCODE_KP_1, 97, 35},  {SDL_SCANCODE_KP_2, 98, 40},
-    {SDL_SCANCODE_KP_3, 99, 34},  {SDL_SCANCODE_KP_4, 100, 37}, {SDL_SCANCODE_KP_5, 101, 12},
-    {SDL_SCANCODE_KP_6, 102, 39}, {SDL_SCANCODE_KP_7, 103, 36}, {SDL_SCANCODE_KP_8, 104, 38},
-    {SDL_SCANCODE_KP_9, 105, 33}, {SDL_SCANCODE_KP_PERIOD, 110, 46},
+    {SDL_SCANCODE_KP_0, KeyCode::Keypad(0), KeyCode::Insert},
+    {SDL_SCANCODE_KP_1, KeyCode::Keypad(1), KeyCode::End},
+    {SDL_SCANCODE_KP_2, KeyCode::Keypad(2), KeyCode::Down},
+    {SDL_SCANCODE_KP_3, KeyCode::Keypad(3), KeyCode::PageDown},
+    {SDL_SCANCODE_KP_4, KeyCode::Keypad(4), KeyCode::Left},
+    {SDL_SCANCODE_KP_5, KeyCode::Keypad(5), KeyCode::Clear},
+    {SDL_SCANCODE_KP_6, KeyCode::Keypad(6), KeyCode::Right},
+    {SDL_SCANCODE_KP_7, KeyCode::Keypad(7), KeyCode::Home},
+    {SDL_SCANCODE_KP_8, KeyCode::Keypad(8), KeyCode::Up},
+    {SDL_SCANCODE_KP_9, KeyCode::Keypad(9), KeyCode::PageUp},
+    {SDL_SCANCODE_KP_PERIOD, KeyCode::KeypadDecimal, KeyCode::Delete},
 };
 
 bool IsAltGr(const SDL_Keysym& key)
@@ -68,10 +100,10 @@ bool IsAltGr(const SDL_Keysym& key)
 int CharacterOfKey(int virtualKey)
 {
     switch (virtualKey) {
-    case kVkBackspace:
-    case kVkTab:
-    case kVkEnter:
-    case kVkEsc:
+    case KeyCode::Backspace:
+    case KeyCode::Tab:
+    case KeyCode::Enter:
+    case KeyCode::Esc:
         return virtualKey;
     default:
         return 0;
@@ -180,10 +212,10 @@ int VirtualKeyOfSdlKey(const SDL_Keysym& key)
         return 'A' + (key.scancode - SDL_SCANCODE_A);
     }
     if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12) {
-        return 112 + (key.scancode - SDL_SCANCODE_F1);
+        return KeyCode::F(1) + (key.scancode - SDL_SCANCODE_F1);
     }
     if (key.scancode >= SDL_SCANCODE_F13 && key.scancode <= SDL_SCANCODE_F24) {
-        return 124 + (key.scancode - SDL_SCANCODE_F13);
+        return KeyCode::F(13) + (key.scancode - SDL_SCANCODE_F13);
     }
     for (const KeypadKey& keypad : kKeypadKeys) {
         if (keypad.scancode == key.scancode) {

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
+#include "lib/key_codes.h"
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"
 
@@ -21,13 +22,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kShift = 16;
-constexpr int kCtrl = 17;
-constexpr int kAlt = 18;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kDown = 40;
 
 class MacroKeysTest : public DocViewManagerTest
 {
@@ -101,18 +95,18 @@ TEST_F(MacroKeysTest, PlayingAMacroWithItsShiftedKeyTypesOverNothing)
 {
     LoadKeys();
     Open("l1\nl2\nl3\nl4\nl5\n");
-    Press({kCtrl}, kHome);
-    Press({kCtrl, kShift}, 'R');
+    Press({KeyCode::Ctrl}, KeyCode::Home);
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'R');
     Type("> ");
-    Press({}, kEnd);
+    Press({}, KeyCode::End);
     Type(";");
-    Press({}, kDown);
-    Press({}, kHome);
-    Press({kCtrl, kShift}, 'R');
-    Press({kCtrl, kShift}, 'P');
+    Press({}, KeyCode::Down);
+    Press({}, KeyCode::Home);
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'R');
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'P');
     EXPECT_FALSE(Doc().m_selecting);
-    Press({kCtrl, kShift}, 'P');
-    Press({kCtrl}, 'S');
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'P');
+    Press({KeyCode::Ctrl}, 'S');
     EXPECT_EQ(Saved(), "> l1;\n> l2;\n> l3;\nl4\nl5\n");
 }
 
@@ -122,18 +116,18 @@ TEST_F(MacroKeysTest, ShiftSelectsOnlyForTheCommandItsOwnKeySent)
 {
     LoadKeys("key=Alt+Shift+Down object=CurrentDoc command=CursorDown focus=DocView\n");
     Open("a\nb\nc\nd\n");
-    Press({kAlt, kShift}, kDown);
+    Press({KeyCode::Alt, KeyCode::Shift}, KeyCode::Down);
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_selectionStartY, 0);
     EXPECT_EQ(Doc().m_cursorY, 1);
     // A further move by the same key extends the selection from its anchor.
-    Press({kAlt, kShift}, kDown);
+    Press({KeyCode::Alt, KeyCode::Shift}, KeyCode::Down);
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_selectionStartY, 0);
     EXPECT_EQ(Doc().m_cursorY, 2);
 
     // A command sent while Shift is held, but not by the key: the selection ends.
-    m_input->HandleKeyMessage(KeyMessage::KeyDown, kShift);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Shift);
     Step(0.05);
     SendCommandAndDiscard("MenuItem", "CurrentDoc", "CursorUp", nullptr);
     Step(0.05);
@@ -141,13 +135,13 @@ TEST_F(MacroKeysTest, ShiftSelectsOnlyForTheCommandItsOwnKeySent)
     EXPECT_EQ(Doc().m_cursorY, 1);
     SendCommandAndDiscard("CommandLine", "CurrentDoc", "CursorDown", nullptr);
     Step(0.05);
-    m_input->HandleKeyMessage(KeyMessage::KeyUp, kShift);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Shift);
     Step(0.05);
     EXPECT_FALSE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_cursorY, 2);
 
     // The shipped Shift+Up selects by its "select" word.
-    Press({kShift}, 38);
+    Press({KeyCode::Shift}, KeyCode::Up);
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Doc().m_selectionStartY, 2);
     EXPECT_EQ(Doc().m_cursorY, 1);
@@ -158,10 +152,10 @@ TEST_F(MacroKeysTest, AReplayedStepSelectsAsItsRecordedKeyDid)
 {
     LoadKeys("key=Alt+Shift+Down object=CurrentDoc command=CursorDown focus=DocView\n");
     Open("a\nb\nc\nd\n");
-    Press({kCtrl, kShift}, 'R');
-    Press({kAlt, kShift}, kDown);
-    Press({kCtrl, kShift}, 'R');
-    Press({}, kEnd);
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'R');
+    Press({KeyCode::Alt, KeyCode::Shift}, KeyCode::Down);
+    Press({KeyCode::Ctrl, KeyCode::Shift}, 'R');
+    Press({}, KeyCode::End);
     ASSERT_EQ(Doc().m_cursorY, 1);
     ASSERT_FALSE(Doc().m_selecting);
 

@@ -1,4 +1,5 @@
 #include "config/keyboard_shortcut_manager.h"
+#include "lib/key_codes.h"
 #include "support/temporary_folder.h"
 #include "unit/config/answered_dialogs.h"
 
@@ -55,24 +56,24 @@ TEST_F(KeyBindingFileTest, EveryTokenOfALineIsRead)
     const Row rows[] = {
         {"key=S object=CurrentDoc command=Save", 'S', 0, 0, "CurrentDoc", "Save", {}, "CurrentDoc"},
         {"key=Ctrl+Shift+S object=O command=C", 'S', 5, 0, "O", "C", {}, "O"},
-        {"key=Shift+Ctrl+Alt+Del object=O command=C", 46, 7, 0, "O", "C", {}, "O"},
-        {"KEY=alt+pgdn OBJECT=O Command=C", 34, 2, 0, "O", "C", {}, "O"},
-        {"key=F1 object=O command=C", 112, 0, 0, "O", "C", {}, "O"},
-        {"key=F10 object=O command=C", 121, 0, 0, "O", "C", {}, "O"},
-        {"key=F12 object=O command=C", 123, 0, 0, "O", "C", {}, "O"},
-        {"key=Shift+f5 object=O command=C", 116, 1, 0, "O", "C", {}, "O"},
+        {"key=Shift+Ctrl+Alt+Del object=O command=C", KeyCode::Delete, 7, 0, "O", "C", {}, "O"},
+        {"KEY=alt+pgdn OBJECT=O Command=C", KeyCode::PageDown, 2, 0, "O", "C", {}, "O"},
+        {"key=F1 object=O command=C", KeyCode::F(1), 0, 0, "O", "C", {}, "O"},
+        {"key=F10 object=O command=C", KeyCode::F(10), 0, 0, "O", "C", {}, "O"},
+        {"key=F12 object=O command=C", KeyCode::F(12), 0, 0, "O", "C", {}, "O"},
+        {"key=Shift+f5 object=O command=C", KeyCode::F(5), 1, 0, "O", "C", {}, "O"},
         {"key=f object=O command=C", 'F', 0, 0, "O", "C", {}, "O"},
-        {"key=tab object=O command=C", 9, 0, 0, "O", "C", {}, "O"},
-        {"key=Ctrl+TAB object=O command=C", 9, 4, 0, "O", "C", {}, "O"},
-        {"key=Keypad5 object=O command=C", 101, 0, 0, "O", "C", {}, "O"},
+        {"key=tab object=O command=C", KeyCode::Tab, 0, 0, "O", "C", {}, "O"},
+        {"key=Ctrl+TAB object=O command=C", KeyCode::Tab, 4, 0, "O", "C", {}, "O"},
+        {"key=Keypad5 object=O command=C", KeyCode::Keypad(5), 0, 0, "O", "C", {}, "O"},
         {"key=unnamed222 object=O command=C", 222, 0, 0, "O", "C", {}, "O"},
-        {"command=C focus=global object=O key=Up", 38, 0, 0, "O", "C", {}, "global"},
-        {"key=Left object=CurrentDoc command=CursorLeft select=true focus=DocView", 37, 0, 0,
-         "CurrentDoc", "CursorLeft", "select=true", "DocView"},
+        {"command=C focus=global object=O key=Up", KeyCode::Up, 0, 0, "O", "C", {}, "global"},
+        {"key=Left object=CurrentDoc command=CursorLeft select=true focus=DocView",
+         KeyCode::Left, 0, 0, "CurrentDoc", "CursorLeft", "select=true", "DocView"},
         {"key=A object=\"Find Bar\" command=Go", 'A', 0, 0, "Find Bar", "Go", {}, "Find Bar"},
         {"key=A,object=O:command=C\t\"quoted: argument\"", 'A', 0, 0, "O", "C",
          "\"quoted: argument\"", "O"},
-        {"key=Ctrl object=O command=C flags=upEvent", 17, 0, 1, "O", "C", {}, "O"},
+        {"key=Ctrl object=O command=C flags=upEvent", KeyCode::Ctrl, 0, 1, "O", "C", {}, "O"},
         {"key=A object=O command=C FLAGS=passthrough flags=UPEVENT", 'A', 0, 3, "O", "C", {}, "O"},
     };
     for (const Row& row : rows) {
@@ -207,9 +208,9 @@ TEST(ShippedKeyBindings, LoadCleanlyAndNeverClash)
     } expected[] = {
         {"DocViewManager", "Save", nullptr, 'S', KeyModifier::Ctrl},
         {"CurrentDoc", "Undo", nullptr, 'Z', KeyModifier::Ctrl},
-        {"CurrentDoc", "CursorLeft", "select=true", 37, KeyModifier::Shift},
-        {"CurrentDoc", "ToggleComment", nullptr, 191, KeyModifier::Ctrl},
-        {"GuiManager", "Exit", nullptr, 115, KeyModifier::Alt},
+        {"CurrentDoc", "CursorLeft", "select=true", KeyCode::Left, KeyModifier::Shift},
+        {"CurrentDoc", "ToggleComment", nullptr, KeyCode::Slash, KeyModifier::Ctrl},
+        {"GuiManager", "Exit", nullptr, KeyCode::F(4), KeyModifier::Alt},
     };
     for (const auto& row : expected) {
         SCOPED_TRACE(row.command);

@@ -1,4 +1,5 @@
 #include "config/keyboard_shortcut_manager.h"
+#include "lib/key_codes.h"
 #include "support/temporary_folder.h"
 #include "unit/config/answered_dialogs.h"
 
@@ -103,8 +104,9 @@ TEST_F(KeyboardShortcutManagerTest, WithoutTheStandardFileTheUsersBindingsStillL
 TEST_F(KeyboardShortcutManagerTest, FindBindingMatchesObjectCommandAndArguments)
 {
     KeyboardShortcutManager keys;
-    keys.AddBinding(MakeBinding(37, 0, "CurrentDoc", "CursorLeft", "DocView"));
-    keys.AddBinding(MakeBinding(37, 1, "CurrentDoc", "CursorLeft", "DocView", "select=true"));
+    keys.AddBinding(MakeBinding(KeyCode::Left, 0, "CurrentDoc", "CursorLeft", "DocView"));
+    keys.AddBinding(
+        MakeBinding(KeyCode::Left, 1, "CurrentDoc", "CursorLeft", "DocView", "select=true"));
     keys.AddBinding(MakeBinding('L', 4, "CurrentDoc", "CursorLeft", "global"));
     keys.AddBinding(MakeBinding('O', 4, "DocViewManager", "Open", "", "readme.txt"));
 
@@ -192,9 +194,9 @@ TEST_F(KeyboardShortcutManagerTest, AddBindingWarnsOfAClashAndKeepsBoth)
     // Without a focus a binding is for its own object, and clashes there; the text names the
     // key even without modifiers.
     KeyboardShortcutManager keys;
-    keys.AddBinding(MakeBinding(46, 0, "FindBar", "Delete", "findbar"));
+    keys.AddBinding(MakeBinding(KeyCode::Delete, 0, "FindBar", "Delete", "findbar"));
     const auto shown = AnsweringDialogs(ResultOk, [&] {
-        keys.AddBinding(MakeBinding(46, 0, "FindBar", "Erase"));
+        keys.AddBinding(MakeBinding(KeyCode::Delete, 0, "FindBar", "Erase"));
     });
     EXPECT_EQ(keys.m_bindings.GetData(1)->m_focus, "FindBar");
     ASSERT_EQ(shown.size(), 1u);

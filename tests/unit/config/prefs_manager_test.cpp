@@ -1,6 +1,6 @@
 #include "config/prefs_manager.h"
 #include "command/command_sender.h"
-#include "editor/highlighter_language.h"
+#include "config/language_settings.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
 #include "support/document_fixture.h"
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
 {
-    HighlighterLanguage cpp;
+    LanguageSettings cpp;
     cpp.m_name = "cpp";
     struct Row {
         const char* line;
@@ -86,10 +86,10 @@ TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
 
 TEST_F(PrefsManagerTest, LanguageValuesBeatThePlainSettingAndTheUsersLineBeatsTheSyntaxFile)
 {
-    HighlighterLanguage cpp;
+    LanguageSettings cpp;
     cpp.m_name = "cpp";
     cpp.m_settings.PutData("TabSize.cpp", new IntSetting(8, 1, 16));
-    HighlighterLanguage python;
+    LanguageSettings python;
     python.m_name = "python";
 
     EXPECT_EQ(m_prefs.GetInt("TabSize", &cpp), 8);

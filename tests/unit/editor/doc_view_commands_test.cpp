@@ -7,6 +7,7 @@
 #include "config/setting.h"
 #include "gui/icon_button.h"
 #include "lib/debug_utils.h"
+#include "lib/key_codes.h"
 #include "platform/message_dialog.h"
 #include "unit/gui/controls_fixture.h"
 
@@ -236,11 +237,11 @@ TEST_F(DocViewCommandsTest, TheSendingKeysShiftSelectsWhileACursorCommandMovesTh
     EXPECT_EQ(Cursor(), Position(4, 4));
 
     // Shift held, but the command comes from elsewhere: the move ends the selection.
-    HoldKey(kShift);
+    HoldKey(KeyCode::Shift);
     Step();
     Send("CursorLeft");
     EXPECT_FALSE(Doc().m_selecting);
-    ReleaseKey(kShift);
+    ReleaseKey(KeyCode::Shift);
     Step();
     EXPECT_FALSE(Doc().m_selecting);
 
@@ -260,13 +261,13 @@ TEST_F(DocViewCommandsTest, TypingWithShiftHeldSelectsNothing)
 {
     Doc().SetCursor(0, 0, false);
     Step();
-    HoldKey(kShift);
+    HoldKey(KeyCode::Shift);
     for (const char* letter : {"A", "B"}) {
         Send("insert_text", letter);
         Step();
         EXPECT_FALSE(Doc().m_selecting);
     }
-    ReleaseKey(kShift);
+    ReleaseKey(KeyCode::Shift);
     EXPECT_EQ(std::string(Doc().GetLine(0)), "ABline 0");
 }
 

@@ -1,6 +1,7 @@
 #include "unit/editor/doc_view_fixture.h"
 
 #include "gui/status_bar_sources.h"
+#include "lib/key_codes.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"
 
@@ -25,7 +26,7 @@ DocViewFixture::~DocViewFixture()
     m_view.reset();
     g_describeDocumentStatus = nullptr;
     g_resourceManager = nullptr;
-    for (int key : {kShift, kAlt}) {
+    for (int key : {KeyCode::Shift, KeyCode::Alt}) {
         ReleaseKey(key);
     }
 }

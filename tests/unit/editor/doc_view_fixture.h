@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "editor/doc_view.h"
+#include "lib/key_codes.h"
 #include "platform/resource_manager.h"
 #include "support/document_fixture.h"
 #include "unit/gui/paced_gui_fixture.h"
@@ -16,9 +17,6 @@
 class DocViewFixture : public PacedGuiFixture
 {
 protected:
-    static constexpr int kShift = 16;
-    static constexpr int kAlt = 18;
-
     DocViewFixture();
     ~DocViewFixture() override;
 

@@ -4,6 +4,7 @@
 #include "system/file_update_watcher.h"
 #include "gui/command_prompt.h"
 #include "gui/edit_box.h"
+#include "lib/key_codes.h"
 
 #include "unit/editor/doc_view_manager_fixture.h"
 
@@ -335,9 +336,9 @@ TEST_F(DocViewManagerQuestionsTest, ReloadFromTheFileListTakesEverySelectedFile)
     }
     // Click a.txt, then Ctrl-click c.txt.
     ClickRow(1);
-    m_input->HandleKeyMessage(KeyMessage::KeyDown, 0x11);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Ctrl);
     ClickRow(3);
-    m_input->HandleKeyMessage(KeyMessage::KeyUp, 0x11);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Ctrl);
     ASSERT_EQ(Send("GetAllSelectedFilenames"), a + "\n" + c);
     Send("RecloadAllSelected");
     std::vector<std::string> texts;

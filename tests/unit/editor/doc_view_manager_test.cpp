@@ -7,6 +7,7 @@
 #include "editor/recent_files.h"
 #include "gui/menu.h"
 #include "gui/menu_bar.h"
+#include "lib/key_codes.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -25,13 +26,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-constexpr int kShiftKey = 0x10;
-constexpr int kControlKey = 0x11;
-
-}  // namespace
 
 TEST_F(DocViewManagerTest, TheStartUpUntitledDocumentMakesWayUntilItIsTyped)
 {
@@ -150,9 +144,9 @@ TEST_F(DocViewManagerTest, CancellingOneOfSeveralSelectedClosesStillClosesTheOth
     Type("changed ");
     // Click a.txt, then Shift-click c.txt: all three files are selected.
     ClickRow(1);
-    m_input->HandleKeyMessage(KeyMessage::KeyDown, kShiftKey);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Shift);
     ClickRow(3);
-    m_input->HandleKeyMessage(KeyMessage::KeyUp, kShiftKey);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Shift);
     ASSERT_EQ(Send("GetAllSelectedFilenames"), a + "\n" + b + "\n" + c);
     QueueMessageDialogAnswer(ResultCancel);
     Send("CloseAllSelected");
@@ -223,14 +217,14 @@ TEST_F(DocViewManagerTest, ControlHeldWalksTheRecentOrderAndReleasingCommitsIt)
         m_dvm->Open(path.c_str());
     }
     m_gui->SetFocus(m_dvm->GetCurrentView());
-    m_input->HandleKeyMessage(KeyMessage::KeyDown, kControlKey);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Ctrl);
     Step();
     Send("NextDoc");
     Step();
     Send("NextDoc");
     Step();
     EXPECT_EQ(CurrentPath(), b);
-    m_input->HandleKeyMessage(KeyMessage::KeyUp, kControlKey);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Ctrl);
     Step();
     Step();
     // b is now the most recent: one step back from it wraps to the least recent, a.
@@ -311,14 +305,6 @@ namespace {
 class DocumentKeysTest : protected ShippedKeys, public DocViewManagerTest
 {
 protected:
-    static constexpr int kEnter = 13;
-    static constexpr int kAlt = 18;
-    static constexpr int kEnd = 35;
-    static constexpr int kHome = 36;
-    static constexpr int kUp = 38;
-    static constexpr int kDown = 40;
-    static constexpr int kF9 = 120;
-
     // Down in one frame, up in the next, with the character the key types, if any.
     void Tap(int code, const char* typed = "")
     {
@@ -345,7 +331,8 @@ TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocu
     const struct {
         int key;
         std::string current;
-    } steps[] = {{kUp, b}, {kUp, a}, {kDown, b}, {kEnd, c}, {kHome, a}, {kDown, b}};
+    } steps[] = {{KeyCode::Up, b},  {KeyCode::Up, a},   {KeyCode::Down, b},
+                 {KeyCode::End, c}, {KeyCode::Home, a}, {KeyCode::Down, b}};
     for (const auto& step : steps) {
         Tap(step.key);
         EXPECT_EQ(CurrentPath(), step.current) << "after key " << step.key;
@@ -353,13 +340,13 @@ TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocu
     }
 
     // Enter takes the user into the chosen document, where keys and typing act on its text.
-    Tap(kEnter, "\r");
+    Tap(KeyCode::Enter, "\r");
     ASSERT_NE(m_dvm->GetCurrentView(), nullptr);
     EXPECT_EQ(m_gui->m_focus, m_dvm->GetCurrentView());
     Document& document = m_dvm->GetCurrentView()->GetDocument();
     EXPECT_EQ(document.GetFilename(), b);
     EXPECT_FALSE(document.IsModified()) << "the Enter that chose the document typed nothing";
-    Tap(kDown);
+    Tap(KeyCode::Down);
     EXPECT_EQ(CurrentPath(), b);
     EXPECT_EQ(document.m_cursorY, 1);
     TypeText("x");
@@ -378,7 +365,7 @@ TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
     view->GetDocument().SetCursor(0, 1, false);
     Step();
 
-    Tap(kF9);
+    Tap(KeyCode::F(9));
     EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), 1);
 
     // Beside the bookmarks in the Search menu, showing its key; Alt+S and its letter choose it.
@@ -390,10 +377,10 @@ TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_label, "Toggle Breakpoint");
     EXPECT_EQ(item->m_shortcutText, "F9");
-    m_input->HandleKeyMessage(KeyMessage::KeyDown, kAlt);
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Alt);
     Step();
     Tap('S');
-    m_input->HandleKeyMessage(KeyMessage::KeyUp, kAlt);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Alt);
     Step();
     ASSERT_EQ(bar->m_openMenu, search);
     TypeText("p");

@@ -1,3 +1,4 @@
+#include "lib/key_codes.h"
 #include "unit/editor/doc_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(DocViewMouseTest, AGutterClickSelectsTheWholeLine)
 
 TEST_F(DocViewMouseTest, AltClickSwitchesColumnModeOnUntilThePlainClickAfter)
 {
-    ClickWith(kAlt, ColumnX(2), LineY(1));
+    ClickWith(KeyCode::Alt, ColumnX(2), LineY(1));
     EXPECT_TRUE(Doc().m_columnMode);
     EXPECT_TRUE(m_view->m_altColumnMode);
     // In column mode a click may land beyond the line end.
@@ -95,7 +96,7 @@ TEST_F(DocViewMouseTest, AltClickSwitchesColumnModeOnUntilThePlainClickAfter)
     Click(ColumnX(30), LineY(3));
     EXPECT_TRUE(Doc().m_columnMode);
     EXPECT_EQ(Cursor(), Position(30, 3));
-    ClickWith(kAlt, ColumnX(2), LineY(1));
+    ClickWith(KeyCode::Alt, ColumnX(2), LineY(1));
     Click(ColumnX(2), LineY(2));
     EXPECT_TRUE(Doc().m_columnMode);
 
@@ -109,12 +110,12 @@ TEST_F(DocViewMouseTest, AltClickSwitchesColumnModeOnUntilThePlainClickAfter)
 TEST_F(DocViewMouseTest, ShiftClickExtendsTheSelectionFromItsAnchor)
 {
     Click(ColumnX(2), LineY(1));
-    ClickWith(kShift, ColumnX(5), LineY(3));
+    ClickWith(KeyCode::Shift, ColumnX(5), LineY(3));
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Anchor(), Position(2, 1));
     EXPECT_EQ(Cursor(), Position(5, 3));
 
-    ClickWith(kShift, ColumnX(1), LineY(0));
+    ClickWith(KeyCode::Shift, ColumnX(1), LineY(0));
     EXPECT_EQ(Anchor(), Position(2, 1));
     EXPECT_EQ(Cursor(), Position(1, 0));
 

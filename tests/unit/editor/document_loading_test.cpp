@@ -2,6 +2,7 @@
 #include "editor/document_commands.h"
 #include "editor/highlighter_language.h"
 #include "lib/hi_res_time.h"
+#include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "support/document_fixture.h"
 #include "support/gui_fixture.h"
@@ -58,8 +59,6 @@ protected:
     ProbeWidget m_focused{"Focused", 20, 20};
 };
 
-constexpr int kEscapeKey = 27;
-
 }  // namespace
 
 TEST_F(DocumentLoadingTest, EscapeStopsOnlyALoadLongEnoughToShowItsProgress)
@@ -78,7 +77,7 @@ TEST_F(DocumentLoadingTest, EscapeStopsOnlyALoadLongEnoughToShowItsProgress)
         SCOPED_TRACE(row.what);
         const std::string path = WriteLines("file.tst", row.lines);
         if (row.escape) {
-            m_input->HandleKeyMessage(KeyMessage::KeyUp, kEscapeKey);
+            m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Esc);
         }
         Document doc;
         EXPECT_EQ(LoadDocumentWithProgress(doc, path.c_str()), row.loaded);

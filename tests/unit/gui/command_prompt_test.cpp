@@ -2,6 +2,7 @@
 #include "gui/edit_box.h"
 #include "gui/status_bar.h"
 
+#include "lib/key_codes.h"
 #include "unit/gui/main_layout_fixture.h"
 #include "unit/gui/shipped_keys.h"
 
@@ -80,10 +81,6 @@ TEST_F(CommandPromptTest, AnEmptyLineStillAnswersAndClosingAnswersNothing)
 class CommandLineKeysTest : protected ShippedKeys, public CommandPromptTest
 {
 protected:
-    static constexpr int kEnd = 35;
-    static constexpr int kHome = 36;
-    static constexpr int kRight = 39;
-    static constexpr int kDelete = 46;
 
     // Down in one frame, up in the next.
     void Tap(int code)
@@ -101,18 +98,18 @@ TEST_F(CommandLineKeysTest, DeleteRemovesTheSelectionOrTheCharacterAfterTheCurso
     ASSERT_EQ(m_gui->m_focus, &m_line);
     const EditBox& box = m_line.GetEditBox();
 
-    Tap(kDelete);  // the initial text is selected
+    Tap(KeyCode::Delete);  // the initial text is selected
     EXPECT_EQ(box.m_text, "");
     Type("abcd");
-    Tap(kHome);
-    Tap(kDelete);
+    Tap(KeyCode::Home);
+    Tap(KeyCode::Delete);
     EXPECT_EQ(box.m_text, "bcd");
-    Tap(kRight);
-    Tap(kDelete);
+    Tap(KeyCode::Right);
+    Tap(KeyCode::Delete);
     EXPECT_EQ(box.m_text, "bd");
     EXPECT_EQ(box.m_cursor, 1);
-    Tap(kEnd);
-    Tap(kDelete);
+    Tap(KeyCode::End);
+    Tap(KeyCode::Delete);
     EXPECT_EQ(box.m_text, "bd");
 }
 

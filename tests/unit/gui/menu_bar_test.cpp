@@ -1,6 +1,7 @@
 #include "lib/frame_rate_counter.h"
 #include "gui/container.h"
 #include "gui/menu_bar.h"
+#include "lib/key_codes.h"
 #include "platform/font.h"
 
 #include "unit/config/answered_dialogs.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kAlt = 18;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
 
 // The main window with the shipped menus and keys, the stand-in document focused.
 class MenuBarTest : protected ShippedKeys, public MainLayoutFixture
@@ -86,30 +80,30 @@ TEST_F(MenuBarTest, IsTheFirstChildOfTheMainContainerOneLineHigh)
 
 TEST_F(MenuBarTest, AltAloneThenArrowsAndEnterChooseAnItem)
 {
-    Key(kAlt, true);
+    Key(KeyCode::Alt, true);
     Step();
-    Key(kAlt, false);
+    Key(KeyCode::Alt, false);
     Step();
     EXPECT_EQ(m_gui->m_focus, &m_bar);
     EXPECT_EQ(m_bar.m_openMenu, &Titled("File"));
     EXPECT_FALSE(m_bar.m_active);
 
-    Tap(kLeft);
+    Tap(KeyCode::Left);
     EXPECT_EQ(m_bar.m_openMenu, &Titled("Help")) << "Left wraps from the first to the last";
-    Tap(kRight);
-    Tap(kRight);
+    Tap(KeyCode::Right);
+    Tap(KeyCode::Right);
     EXPECT_EQ(m_bar.m_openMenu, &Titled("Edit"));
 
-    Tap(kDown);
+    Tap(KeyCode::Down);
     EXPECT_TRUE(m_bar.m_active);
     EXPECT_EQ(Titled("Edit").m_selected, 0);
-    Tap(kDown);
-    Tap(kDown);
+    Tap(KeyCode::Down);
+    Tap(KeyCode::Down);
     EXPECT_EQ(Titled("Edit").m_items[static_cast<size_t>(Titled("Edit").m_selected)].m_label,
               "Cut")
         << "the separator after Redo is skipped";
-    Tap(kUp);
-    Tap(kEnter);
+    Tap(KeyCode::Up);
+    Tap(KeyCode::Enter);
     EXPECT_EQ(LastReceived(), "MenuItem:Redo:");
     EXPECT_EQ(m_gui->m_focus, m_doc);
     EXPECT_EQ(m_bar.m_openMenu, nullptr);
@@ -118,12 +112,12 @@ TEST_F(MenuBarTest, AltAloneThenArrowsAndEnterChooseAnItem)
 
 TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
 {
-    Key(kAlt, true);
+    Key(KeyCode::Alt, true);
     Step();
     Key('E', true);
     Key('E', false);
     Step();
-    Key(kAlt, false);
+    Key(KeyCode::Alt, false);
     Step();
     EXPECT_EQ(m_bar.m_openMenu, &Titled("Edit")) << "releasing Alt keeps the menu";
     EXPECT_TRUE(m_bar.m_active);
@@ -138,7 +132,7 @@ TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
 
 TEST_F(MenuBarTest, AltAloneAgainClosesAndShiftOrCtrlOrEscCloses)
 {
-    for (const int closer : {kAlt, 16, 17, 27}) {
+    for (const int closer : {KeyCode::Alt, KeyCode::Shift, KeyCode::Ctrl, KeyCode::Esc}) {
         SCOPED_TRACE(closer);
         Send("Test", "MenuBar", "View");
         Step();
@@ -220,8 +214,8 @@ TEST_F(MenuBarTest, AContextMenuOpensAtItsPointAndSendsTheChosenItem)
     EXPECT_EQ(menu.m_top, 150);
     EXPECT_EQ(m_gui->m_focus, &m_bar);
     EXPECT_EQ(menu.m_items[0].m_shortcutText, "Ctrl+C");
-    Tap(kDown);
-    Tap(kEnter);
+    Tap(KeyCode::Down);
+    Tap(KeyCode::Enter);
     EXPECT_EQ(LastReceived(), "MenuItem:Paste:as-is");
     EXPECT_EQ(m_bar.m_contextMenu, nullptr);
     EXPECT_EQ(m_gui->m_focus, m_doc);

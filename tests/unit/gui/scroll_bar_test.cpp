@@ -2,6 +2,7 @@
 #include "gui/vscroll_bar.h"
 
 #include "command/command_result.h"
+#include "lib/key_codes.h"
 #include "lib/string_utils.h"
 #include "platform/back_buffer.h"
 #include "platform/drawing.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kShift = 16;
 
 // A scrolling widget with both bars: it writes down every request and moves its positions by
 // the amounts asked for, telling the bars as real owners do.
@@ -147,7 +146,7 @@ TEST_F(ScrollBarTest, WheelScrollsTheFocusedOwnerAndShiftScrollsExactlyOneStep)
         SetRoot(owner);
         m_gui->m_focus = row.focused ? &owner : nullptr;
         if (row.shift) {
-            m_input->HandleKeyMessage(KeyMessage::KeyDown, kShift);
+            m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Shift);
         }
         m_input->HandleWheel(row.notches * 120);
         Step(0.01);
@@ -155,7 +154,7 @@ TEST_F(ScrollBarTest, WheelScrollsTheFocusedOwnerAndShiftScrollsExactlyOneStep)
         if (!owner.m_senders.empty()) {
             EXPECT_EQ(owner.m_senders[0], "Owner");
         }
-        m_input->HandleKeyMessage(KeyMessage::KeyUp, kShift);
+        m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Shift);
         m_gui->m_root = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "command/command_result.h"
 #include "command/command_sender.h"
 #include "gui/status_bar_sources.h"
+#include "lib/key_codes.h"
 #include "unit/gui/controls_fixture.h"
 
 #include <memory>
@@ -37,8 +38,6 @@ protected:
     std::unique_ptr<StatusBar> m_bar = std::make_unique<StatusBar>(nullptr);
 };
 
-constexpr int kShiftKey = 16;
-
 }  // namespace
 
 TEST_F(StatusBarTest, AMessageLastsUntilARelease)
@@ -66,9 +65,9 @@ TEST_F(StatusBarTest, AMessageLastsUntilARelease)
         Wait(row.age);
         switch (row.release) {
         case Release::Key:
-            m_input->HandleKeyMessage(KeyMessage::KeyDown, kShiftKey);
+            m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Shift);
             Frame();
-            m_input->HandleKeyMessage(KeyMessage::KeyUp, kShiftKey);
+            m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Shift);
             break;
         case Release::RightButton:
             m_input->HandleMouseButton(MouseButton::Right, false);

@@ -1,6 +1,7 @@
 #include "command/command_result.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/text_button.h"
+#include "lib/key_codes.h"
 #include "lib/string_utils.h"
 #include "support/gui_fixture.h"
 #include "unit/config/answered_dialogs.h"
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kShift = 16;
-constexpr int kCtrl = 17;
-constexpr int kAlt = 18;
 
 // What reached a widget: "receiver <- sender: command(arguments)".
 using Log = std::vector<std::string>;
@@ -67,10 +64,10 @@ public:
 
 // A GUI whose tree is a document view, a panel holding an edit box, another panel and a
 // receiver for global bindings; keys and characters arrive as the window delivers them.
-class KeyboardShortcutAdvanceTest : public GuiFixture
+class KeyRouterTest : public GuiFixture
 {
 protected:
-    KeyboardShortcutAdvanceTest()
+    KeyRouterTest()
     {
         g_keyboardShortcutManager = &m_keys;
         g_commandSender.SetWidgetDirectory(&m_directory);
@@ -78,7 +75,7 @@ protected:
         m_gui->SetFocus(&m_docView);
     }
 
-    ~KeyboardShortcutAdvanceTest() override
+    ~KeyRouterTest() override
     {
         m_gui->m_root = nullptr;
         m_gui->m_focus = nullptr;
@@ -128,7 +125,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardShortcutAdvanceTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHoldsTheirWidget)
+TEST_F(KeyRouterTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHoldsTheirWidget)
 {
     Bind("key=Ctrl+S object=Panel command=PanelSave flags=passThrough\n"
          "key=Ctrl+S object=DocView command=Save\n"
@@ -151,11 +148,11 @@ TEST_F(KeyboardShortcutAdvanceTest, FocusBindingsFireWhileTheFocusedWidgetIsOrHo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.focus ? row.focus->GetName() : "no focus");
         m_gui->m_focus = row.focus;
-        EXPECT_EQ(Press({kCtrl, 'S'}), row.log);
+        EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), row.log);
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKey)
+TEST_F(KeyRouterTest, ModifiersMustMatchExactlyExceptOnAModifierKey)
 {
     Bind("key=S object=Global command=S focus=global\n"
          "key=Ctrl+Shift+S object=Global command=CtrlShiftS focus=global\n"
@@ -166,11 +163,15 @@ TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKe
         Log log;
     } rows[] = {
         {{}, 'S', {"Global <- KeyboardShortcutManager: S(null)"}},
-        {{kShift}, 'S', {}},
-        {{kCtrl}, 'S', {}},
-        {{kCtrl, kShift}, 'S', {"Global <- KeyboardShortcutManager: CtrlShiftS(null)"}},
-        {{kCtrl, kShift, kAlt}, 'S', {}},
-        {{kShift, kAlt}, kCtrl, {"Global <- KeyboardShortcutManager: Ctrl(null)"}},
+        {{KeyCode::Shift}, 'S', {}},
+        {{KeyCode::Ctrl}, 'S', {}},
+        {{KeyCode::Ctrl, KeyCode::Shift},
+         'S',
+         {"Global <- KeyboardShortcutManager: CtrlShiftS(null)"}},
+        {{KeyCode::Ctrl, KeyCode::Shift, KeyCode::Alt}, 'S', {}},
+        {{KeyCode::Shift, KeyCode::Alt},
+         KeyCode::Ctrl,
+         {"Global <- KeyboardShortcutManager: Ctrl(null)"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.held.size());
@@ -186,7 +187,7 @@ TEST_F(KeyboardShortcutAdvanceTest, ModifiersMustMatchExactlyExceptOnAModifierKe
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPassingOneDoesNot)
+TEST_F(KeyRouterTest, AConsumingBindingEatsItsKeyAndCharacterAPassingOneDoesNot)
 {
     Bind("key=Tab object=DocView command=IndentBlock flags=passThrough\n"
          "key=Tab object=Global command=GlobalTab focus=global\n"
@@ -201,15 +202,15 @@ TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPass
         const char* typed;
         Log log;
     } rows[] = {
-        {{9}, "a\t",
+        {{KeyCode::Tab}, "a\t",
          {"DocView <- Keyboard shortcut: IndentBlock(null)",
           "Global <- KeyboardShortcutManager: GlobalTab(null)",
           "DocView <- KeyboardShortcutManager: insert_text(a)",
           "DocView <- KeyboardShortcutManager: insert_text(\t)"}},
-        {{kShift, 9}, "a\t",
+        {{KeyCode::Shift, KeyCode::Tab}, "a\t",
          {"DocView <- Keyboard shortcut: UnindentBlock(null)",
           "DocView <- KeyboardShortcutManager: insert_text(a)"}},
-        {{13}, "\r",
+        {{KeyCode::Enter}, "\r",
          {"DocView <- Keyboard shortcut: First(null)",
           "DocView <- Keyboard shortcut: Second(null)"}},
     };
@@ -219,37 +220,37 @@ TEST_F(KeyboardShortcutAdvanceTest, AConsumingBindingEatsItsKeyAndCharacterAPass
     }
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
+TEST_F(KeyRouterTest, AnUpEventBindingFiresOnReleaseAndConsumesIt)
 {
     Bind("key=F5 object=DocView command=Released flags=upEvent\n"
          "key=F5 object=DocView command=Unreached flags=upEvent\n"
          "key=F5 object=Global command=ReleasedToo flags=upEvent focus=global\n"
          "key=Alt object=Global command=AltReleased flags=upEvent focus=global\n");
     m_log.clear();
-    Down(116);
+    Down(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{});
-    Up(116);
+    Up(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: Released(null)"});
 
     m_log.clear();
     m_gui->m_focus = &m_other;
-    Down(116);
+    Down(KeyCode::F(5));
     Frame();
-    Up(116);
+    Up(KeyCode::F(5));
     Frame();
     EXPECT_EQ(m_log, Log{"Global <- KeyboardShortcutManager: ReleasedToo(null)"});
 
     m_log.clear();
-    Down(kAlt);
+    Down(KeyCode::Alt);
     Frame();
-    Up(kAlt);
+    Up(KeyCode::Alt);
     Frame();
     EXPECT_EQ(m_log, Log{"Global <- KeyboardShortcutManager: AltReleased(null)"});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, TypedCharactersGoToTheFocusedWidgetInOrder)
+TEST_F(KeyRouterTest, TypedCharactersGoToTheFocusedWidgetInOrder)
 {
     m_gui->m_focus = &m_panel;
     EXPECT_EQ(Press({}, "a b"), (Log{"Panel <- KeyboardShortcutManager: insert_text(a)",
@@ -261,50 +262,50 @@ TEST_F(KeyboardShortcutAdvanceTest, TypedCharactersGoToTheFocusedWidgetInOrder)
     EXPECT_EQ(Press({}, "d"), Log{});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, NothingFiresAndNothingIsTypedWhileAWidgetIsModal)
+TEST_F(KeyRouterTest, NothingFiresAndNothingIsTypedWhileAWidgetIsModal)
 {
     Bind("key=Ctrl+S object=DocView command=Save\n"
          "key=Ctrl+S object=Global command=SaveAll focus=global\n");
     Target dialog("Dialog", m_log);
     m_gui->SetModal(&dialog);
-    EXPECT_EQ(Press({kCtrl, 'S'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), Log{});
     EXPECT_EQ(Press({}, "x"), Log{});
 
     m_gui->SetModal(nullptr);
-    EXPECT_EQ(Press({kCtrl, 'S'}), Log{"DocView <- Keyboard shortcut: Save(null)"});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'S'}), Log{"DocView <- Keyboard shortcut: Save(null)"});
 }
 
-TEST_F(KeyboardShortcutAdvanceTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsOwnerHasTheFocus)
+TEST_F(KeyRouterTest, ATextButtonsAltHotkeyRunsItsCommandWhileItsOwnerHasTheFocus)
 {
     TextButton button("FindNext", &m_panel, "Find next", 0);
     m_gui->m_focus = &m_panel;
-    EXPECT_EQ(Press({kAlt, 'F'}), Log{"Panel <- Keyboard shortcut: FindNext(null)"});
-    EXPECT_EQ(Press({kCtrl, 'F'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Alt, 'F'}), Log{"Panel <- Keyboard shortcut: FindNext(null)"});
+    EXPECT_EQ(Press({KeyCode::Ctrl, 'F'}), Log{});
     m_gui->m_focus = &m_docView;
-    EXPECT_EQ(Press({kAlt, 'F'}), Log{});
+    EXPECT_EQ(Press({KeyCode::Alt, 'F'}), Log{});
 }
 
 // On a busy machine one frame may publish a key and the start of the next chord together:
 // Down typed, then Alt+F4, must not become Alt+Down.
-TEST_F(KeyboardShortcutAdvanceTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
+TEST_F(KeyRouterTest, AKeyKeepsTheModifiersHeldWhenItWentDown)
 {
     Bind("key=Down object=DocView command=CursorDown\n"
          "key=Alt+Down object=Global command=MoveFocusDown focus=global\n"
          "key=Shift+Down object=DocView command=SelectDown\n");
-    Down(40);
-    Up(40);
-    Down(kAlt);
+    Down(KeyCode::Down);
+    Up(KeyCode::Down);
+    Down(KeyCode::Alt);
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: CursorDown(null)"});
-    Up(kAlt);
+    Up(KeyCode::Alt);
     Frame();
 
     // A modifier let go before the frame that publishes its chord still counts.
     m_log.clear();
-    Down(kShift);
-    Down(40);
-    Up(kShift);
-    Up(40);
+    Down(KeyCode::Shift);
+    Down(KeyCode::Down);
+    Up(KeyCode::Shift);
+    Up(KeyCode::Down);
     Frame();
     EXPECT_EQ(m_log, Log{"DocView <- Keyboard shortcut: SelectDown(null)"});
 }
