@@ -2,9 +2,9 @@
 
 #include "app/main_layout.h"
 #include "app/main_loop.h"
-#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
+#include "config/settings_folder.h"
 #include "config/widget_history.h"
 #include "editor/breakpoints_manager.h"
 #include "editor/doc_view_manager.h"
@@ -16,14 +16,14 @@
 #include "lib/hi_res_time.h"
 #include "lib/main_loop_link.h"
 #include "lib/profiler.h"
-#include "system/file_update_watcher.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
-#include "system/process_folders.h"
 #include "platform/resource_manager.h"
+#include "platform/window_manager.h"
+#include "system/file_update_watcher.h"
+#include "system/process_folders.h"
 #include "system/single_instance.h"
 #include "system/termination_signal.h"
-#include "platform/window_manager.h"
 
 #include <memory>
 #include <utility>

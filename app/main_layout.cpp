@@ -1,7 +1,7 @@
 #include "app/main_layout.h"
 
-#include "gui/command_history.h"
 #include "editor/doc_view_manager.h"
+#include "gui/command_history.h"
 #include "gui/command_prompt.h"
 #include "gui/container_horizontal.h"
 #include "gui/container_tabbed.h"

@@ -1,14 +1,14 @@
 #include "app/main_loop.h"
 
-#include "lib/frame_rate_counter.h"
 #include "gui/gui_manager.h"
+#include "lib/frame_rate_counter.h"
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"
 #include "lib/profiler.h"
-#include "system/file_update_watcher.h"
 #include "platform/input_manager.h"
-#include "system/termination_signal.h"
 #include "platform/window_manager.h"
+#include "system/file_update_watcher.h"
+#include "system/termination_signal.h"
 
 #include <algorithm>
 #include <chrono>

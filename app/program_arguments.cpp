@@ -3,8 +3,8 @@
 #include "app/app_main.h"
 #include "config/settings_folder.h"
 #include "lib/string_utils.h"
-#include "system/file_helpers.h"
 #include "platform/message_dialog.h"
+#include "system/file_helpers.h"
 #include "system/process_folders.h"
 #include "system/single_instance.h"
 

@@ -5,8 +5,8 @@
 // frame of the same size. Then the time from a key press to the flipped frame that shows the
 // typed character, which needs a display (bench/run-frame-bench.sh starts a virtual one).
 
-#include "command/command_result.h"
 #include "app/main_loop.h"
+#include "command/command_result.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
 #include "document/document.h"

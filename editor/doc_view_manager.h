@@ -2,8 +2,8 @@
 
 #include "editor/file_list_rows.h"
 #include "gui/widget.h"
-#include "system/threads.h"
 #include "platform/window_manager.h"
+#include "system/threads.h"
 
 #include <memory>
 #include <optional>

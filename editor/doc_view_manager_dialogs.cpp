@@ -3,11 +3,11 @@
 // chooser the command line asks for the path instead, so every command still works.
 
 #include "document/document.h"
-#include "gui/prompt_request.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
 #include "editor/file_dialog_runner.h"
 #include "gui/gui_manager.h"
+#include "gui/prompt_request.h"
 #include "gui/status_bar.h"
 #include "system/file_helpers.h"
 

@@ -1,7 +1,7 @@
 // Opening, closing, reloading, saving and deleting documents, with the user's questions.
 
-#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
+#include "config/settings_folder.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
@@ -12,9 +12,9 @@
 #include "gui/stacking_container.h"
 #include "gui/status_bar.h"
 #include "lib/string_utils.h"
-#include "system/file_helpers.h"
 #include "platform/font.h"
 #include "platform/message_dialog.h"
+#include "system/file_helpers.h"
 
 #include <algorithm>
 #include <cstdio>

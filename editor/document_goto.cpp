@@ -1,10 +1,10 @@
 #include "editor/document_goto.h"
 
 #include "document/document.h"
-#include "gui/prompt_request.h"
 #include "editor/document_command_support.h"
 #include "editor/file_marks.h"
 #include "gui/gui_manager.h"
+#include "gui/prompt_request.h"
 #include "lib/string_utils.h"
 
 #include <cctype>

@@ -7,8 +7,8 @@
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
 #include "editor/highlighter_language.h"
-#include "system/file_helpers.h"
 #include "platform/message_dialog.h"
+#include "system/file_helpers.h"
 
 namespace {
 

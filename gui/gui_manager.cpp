@@ -1,7 +1,6 @@
 #include "gui/gui_manager.h"
 
 #include "command/command_result.h"
-#include "platform/system_info.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/widget_history.h"
@@ -14,6 +13,7 @@
 #include "platform/drawing.h"
 #include "platform/input_manager.h"
 #include "platform/message_dialog.h"
+#include "platform/system_info.h"
 #include "platform/window_manager.h"
 
 #include <thread>

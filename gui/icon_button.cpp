@@ -1,9 +1,9 @@
 #include "gui/icon_button.h"
 
 #include "lib/debug_utils.h"
-#include "system/file_helpers.h"
 #include "platform/input_manager.h"
 #include "platform/resource_manager.h"
+#include "system/file_helpers.h"
 
 #include <string>
 

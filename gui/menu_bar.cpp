@@ -1,8 +1,8 @@
 #include "gui/menu_bar.h"
 
 #include "command/command_result.h"
-#include "config/settings_folder.h"
 #include "config/keyboard_shortcut_manager.h"
+#include "config/settings_folder.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_file_reader.h"
 #include "gui/recent_files_source.h"
@@ -10,9 +10,9 @@
 #include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
-#include "system/file_helpers.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
+#include "system/file_helpers.h"
 #include "system/safe_file_writer.h"
 
 #include <cctype>

@@ -1,9 +1,9 @@
 // Drawing the menu bar, its open list and the context menu.
 
-#include "lib/frame_rate_counter.h"
 #include "gui/gui_manager.h"
 #include "gui/menu_bar.h"
 #include "gui/scoped_clip.h"
+#include "lib/frame_rate_counter.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"

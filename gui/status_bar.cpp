@@ -9,8 +9,8 @@
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
-#include "system/format_file_date.h"
 #include "platform/input_manager.h"
+#include "system/format_file_date.h"
 
 #include <cstdio>
 

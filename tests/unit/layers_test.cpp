@@ -15,7 +15,8 @@
 
 namespace {
 
-// Every layer and the other layers it may use.
+// Every layer and the other layers it may use, as the README's layout table and the layers'
+// libraries in CMakeLists.txt have them.
 const std::map<std::string, std::set<std::string>> kLayers = {
     {"lib", {}},
     {"system", {"lib"}},
@@ -25,7 +26,7 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"config", {"lib", "system", "command"}},
     {"gui", {"lib", "system", "platform", "command", "config"}},
     {"editor", {"lib", "system", "platform", "command", "document", "config", "gui"}},
-    {"script", {}},
+    {"script", {"lib", "system", "platform", "command", "document", "config", "gui", "editor"}},
     {"app",
      {"lib", "system", "platform", "command", "document", "config", "gui", "editor", "script"}},
 };

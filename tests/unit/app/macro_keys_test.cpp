@@ -1,11 +1,11 @@
 // Macros recorded and played with the shipped keys, in the main window with a real document:
 // a key's modifiers count only for the command its own binding sends.
 
-#include "gui/command_history.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
+#include "gui/command_history.h"
 #include "lib/key_codes.h"
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"

@@ -1,7 +1,7 @@
 #include "config/keyboard_shortcut_manager.h"
 #include "lib/key_codes.h"
+#include "support/answered_diagnostics.h"
 #include "support/temporary_folder.h"
-#include "unit/config/answered_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@ protected:
     }
 
     // Loads the text as a binding file, answering every assertion No (go on); the boxes shown.
-    std::vector<AnsweredMessageDialog> Load(const std::string& text)
+    std::vector<ShownDiagnostic> Load(const std::string& text)
     {
         m_path = Write(text);
-        return AnsweringDialogs(ResultNo, [&] { m_keys.LoadFile(m_path.c_str()); });
+        return AnsweringDialogs([&] { m_keys.LoadFile(m_path.c_str()); });
     }
 
     const KeyboardShortcut& Binding(int index) { return *m_keys.m_bindings.GetData(index); }
@@ -152,7 +152,7 @@ TEST_F(KeyBindingFileTest, EachBadLineRaisesItsAssertionNamingFileAndLine)
         EXPECT_EQ(shown[0].text, std::string("Keyboard shortcut - ") + row.problem +
                                      "\nIn file '" + m_path + "'\nAt line " + row.line +
                                      kQuitQuestion);
-        EXPECT_EQ(shown[0].kind, MessageDialogKind::YesNo);
+        EXPECT_TRUE(shown[0].question);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(KeyBindingFileTest, GoingOnKeepsEachBindingAsFarAsItWasRead)
 TEST_F(KeyBindingFileTest, AMissingFileIsAFatalAssertionAndAddsNothing)
 {
     const std::string path = m_folder.Path() + "/absent.txt";
-    const auto shown = AnsweringDialogs(ResultNo, [&] { m_keys.LoadFile(path.c_str()); });
+    const auto shown = AnsweringDialogs([&] { m_keys.LoadFile(path.c_str()); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Couldn't open '" + path + "'" + kQuitQuestion);
     EXPECT_EQ(m_keys.m_bindings.Size(), 0);
@@ -185,11 +185,11 @@ TEST(ShippedKeyBindings, LoadCleanlyAndNeverClash)
     const std::string path = (root / "data" / "config_keys.txt").string();
 
     KeyboardShortcutManager loaded;
-    EXPECT_TRUE(AnsweringDialogs(ResultNo, [&] { loaded.LoadFile(path.c_str()); }).empty());
+    EXPECT_TRUE(AnsweringDialogs([&] { loaded.LoadFile(path.c_str()); }).empty());
     ASSERT_GT(loaded.m_bindings.Size(), 0);
 
     KeyboardShortcutManager added;
-    const auto warnings = AnsweringDialogs(ResultOk, [&] {
+    const auto warnings = AnsweringDialogs([&] {
         for (int i = 0; i < loaded.m_bindings.Size(); ++i) {
             added.AddBinding(std::make_unique<KeyboardShortcut>(*loaded.m_bindings.GetData(i)));
         }

@@ -1,7 +1,7 @@
 #include "config/keyboard_shortcut_manager.h"
 #include "lib/key_codes.h"
+#include "support/answered_diagnostics.h"
 #include "support/temporary_folder.h"
-#include "unit/config/answered_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_F(KeyboardShortcutManagerTest, WithoutTheStandardFileTheUsersBindingsStillL
     const std::string standard = Path("config_keys.txt");
     const std::string user = Path("user_keys_config.txt");
     std::unique_ptr<KeyboardShortcutManager> keys;
-    const auto shown = AnsweringDialogs(ResultNo, [&] {
+    const auto shown = AnsweringDialogs([&] {
         keys = std::make_unique<KeyboardShortcutManager>(standard.c_str(), user.c_str());
     });
     ASSERT_EQ(shown.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(KeyboardShortcutManagerTest, AddBindingWarnsOfAClashAndKeepsBoth)
         KeyboardShortcutManager keys;
         keys.AddBinding(MakeBinding('S', 4, "CurrentDoc", "Save", "DocView", nullptr,
                                     row.existingFlags));
-        const auto shown = AnsweringDialogs(ResultOk, [&] {
+        const auto shown = AnsweringDialogs([&] {
             keys.AddBinding(MakeBinding(row.key, row.modifiers, "Other", "Thing", row.focus));
         });
         if (*row.warning) {
@@ -195,7 +195,7 @@ TEST_F(KeyboardShortcutManagerTest, AddBindingWarnsOfAClashAndKeepsBoth)
     // key even without modifiers.
     KeyboardShortcutManager keys;
     keys.AddBinding(MakeBinding(KeyCode::Delete, 0, "FindBar", "Delete", "findbar"));
-    const auto shown = AnsweringDialogs(ResultOk, [&] {
+    const auto shown = AnsweringDialogs([&] {
         keys.AddBinding(MakeBinding(KeyCode::Delete, 0, "FindBar", "Erase"));
     });
     EXPECT_EQ(keys.m_bindings.GetData(1)->m_focus, "FindBar");

@@ -1,8 +1,8 @@
-#include "config/prefs_manager.h"
 #include "command/command_sender.h"
 #include "config/language_settings.h"
+#include "config/prefs_manager.h"
 #include "lib/debug_utils.h"
-#include "platform/message_dialog.h"
+#include "support/answered_diagnostics.h"
 #include "support/document_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,17 @@ namespace {
 class PrefsManagerTest : public testing::Test, protected DocumentFixture
 {
 protected:
-    PrefsManagerTest()
-    {
-        ClearMessageDialogAnswers();
-        m_prefs.AddDefaults();
-    }
-    ~PrefsManagerTest() override { ClearMessageDialogAnswers(); }
+    PrefsManagerTest() { m_prefs.AddDefaults(); }
 
     // Loads the text as the settings file; the texts of the warnings it raised.
     std::vector<std::string> LoadText(const std::string& text)
     {
-        for (int i = 0; i < 10; ++i) {
-            QueueMessageDialogAnswer(ResultOk);
-        }
         m_path = WriteBytes("local_settings.txt", text);
-        m_prefs.Load(m_path.c_str());
         std::vector<std::string> warnings;
-        for (const auto& dialog : TakeAnsweredMessageDialogs()) {
+        for (const auto& dialog : AnsweringDialogs([&] { m_prefs.Load(m_path.c_str()); })) {
             EXPECT_EQ(dialog.caption, "Warning");
             warnings.push_back(dialog.text);
         }
-        ClearMessageDialogAnswers();
         return warnings;
     }
 
@@ -68,12 +58,8 @@ TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
         SCOPED_TRACE(row.line);
         PrefsManager prefs;
         prefs.AddDefaults();
-        for (int i = 0; i < 3; ++i) {
-            QueueMessageDialogAnswer(ResultOk);
-        }
-        prefs.Load(WriteBytes("one.txt", row.line).c_str());
-        const auto shown = TakeAnsweredMessageDialogs();
-        ClearMessageDialogAnswers();
+        const std::string path = WriteBytes("one.txt", row.line);
+        const auto shown = AnsweringDialogs([&] { prefs.Load(path.c_str()); });
         EXPECT_EQ(prefs.GetInt(row.setting, &cpp), row.expected);
         if (*row.warning) {
             ASSERT_EQ(shown.size(), 1u);

@@ -1,6 +1,6 @@
-#include "system/file_update_watcher.h"
 #include "support/document_fixture.h"
 #include "support/ordinary_user.h"
+#include "system/file_update_watcher.h"
 
 #include <gtest/gtest.h>
 

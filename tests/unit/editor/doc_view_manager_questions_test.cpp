@@ -1,10 +1,10 @@
 // The save questions of closing and quitting, the name asked for an untitled document, and
 // reloading files that changed on disk.
 
-#include "system/file_update_watcher.h"
 #include "gui/command_prompt.h"
 #include "gui/edit_box.h"
 #include "lib/key_codes.h"
+#include "system/file_update_watcher.h"
 
 #include "unit/editor/doc_view_manager_fixture.h"
 

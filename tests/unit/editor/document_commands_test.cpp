@@ -1,6 +1,6 @@
-#include "gui/prompt_request.h"
 #include "editor/file_marks.h"
 #include "editor/highlighter_language.h"
+#include "gui/prompt_request.h"
 #include "unit/editor/document_commands_fixture.h"
 #include "unit/gui/probe_widget.h"
 

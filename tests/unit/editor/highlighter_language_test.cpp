@@ -3,9 +3,9 @@
 #include "config/prefs_manager.h"
 #include "config/setting.h"
 #include "lib/debug_utils.h"
-#include "system/directory_walker.h"
 #include "platform/message_dialog.h"
 #include "support/temporary_folder.h"
+#include "system/directory_walker.h"
 
 #include <gtest/gtest.h>
 

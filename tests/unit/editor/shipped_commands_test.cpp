@@ -5,9 +5,9 @@
 
 #include "app/main_layout.h"
 #include "command/command_sender.h"
-#include "config/settings_folder.h"
 #include "config/key_binding_file.h"
 #include "config/keyboard_shortcut_manager.h"
+#include "config/settings_folder.h"
 #include "editor/breakpoints_manager.h"
 #include "editor/doc_view_manager.h"
 #include "gui/menu.h"

@@ -3,8 +3,8 @@
 #include "gui/text_button.h"
 #include "lib/key_codes.h"
 #include "lib/string_utils.h"
+#include "support/answered_diagnostics.h"
 #include "support/gui_fixture.h"
-#include "unit/config/answered_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ protected:
     {
         const std::string path = m_folder.Path() + "/keys.txt";
         std::ofstream(path, std::ios::binary) << lines;
-        EXPECT_TRUE(AnsweringDialogs(ResultNo, [&] { m_keys.LoadFile(path.c_str()); }).empty());
+        EXPECT_TRUE(AnsweringDialogs([&] { m_keys.LoadFile(path.c_str()); }).empty());
     }
 
     void Down(int key) { m_input->HandleKeyMessage(KeyMessage::KeyDown, key); }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/command_history.h"
 #include "app/main_layout.h"
 #include "command/command_result.h"
 #include "config/settings_folder.h"
+#include "gui/command_history.h"
 #include "gui/container_tabbed.h"
 #include "gui/stacking_container.h"
 #include "platform/back_buffer.h"

@@ -1,10 +1,10 @@
-#include "lib/frame_rate_counter.h"
 #include "gui/container.h"
 #include "gui/menu_bar.h"
+#include "lib/frame_rate_counter.h"
 #include "lib/key_codes.h"
 #include "platform/font.h"
 
-#include "unit/config/answered_dialogs.h"
+#include "support/answered_diagnostics.h"
 #include "unit/gui/main_layout_fixture.h"
 #include "unit/gui/shipped_keys.h"
 

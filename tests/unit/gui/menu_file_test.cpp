@@ -4,8 +4,8 @@
 #include "gui/recent_files_source.h"
 #include "platform/font.h"
 
+#include "support/answered_diagnostics.h"
 #include "support/gui_fixture.h"
-#include "unit/config/answered_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +60,10 @@ protected:
         return path;
     }
 
-    std::vector<AnsweredMessageDialog> Load(const std::string& text)
+    std::vector<ShownDiagnostic> Load(const std::string& text)
     {
         const std::string path = Write("menus.txt", text);
-        return AnsweringDialogs(ResultNo, [&] { LoadMenuFile(m_bar, path.c_str()); });
+        return AnsweringDialogs([&] { LoadMenuFile(m_bar, path.c_str()); });
     }
 
     Menu& MenuTitled(const char* title)
@@ -151,7 +151,7 @@ TEST_F(MenuFileTest, EachMalformedLineRaisesItsAssertionWithFileAndLine)
 
     const std::string missing = m_folder.Path() + "/none.txt";
     const auto shown =
-        AnsweringDialogs(ResultNo, [&] { LoadMenuFile(m_bar, missing.c_str()); });
+        AnsweringDialogs([&] { LoadMenuFile(m_bar, missing.c_str()); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Couldn't open '" + missing + "'" + kQuitQuestion);
 }
@@ -190,7 +190,7 @@ TEST_F(MenuFileTest, ItemsShowTheKeyBoundToTheSameCommandAndArguments)
                                    "key=Ctrl+Shift+S object=Doc command=SaveAll\n"
                                    "key=Alt+F4 object=Gui command=Exit\n"
                                    "key=F2 object=Doc command=Mark 1\n");
-    AnsweringDialogs(ResultNo, [&] { m_keys.LoadFile(keys.c_str()); });
+    AnsweringDialogs([&] { m_keys.LoadFile(keys.c_str()); });
     struct Case {
         const char* line;
         const char* shown;  // null for none
@@ -220,7 +220,7 @@ TEST_F(MenuFileTest, ItemsShowTheKeyBoundToTheSameCommandAndArguments)
 TEST_F(MenuFileTest, MissingUserFileIsCreatedAndAnExistingOneIsRead)
 {
     const std::string standard = Write("standard.txt", "menu=File label=New object=o command=new\n");
-    EXPECT_TRUE(AnsweringDialogs(ResultNo, [&] { m_bar.LoadMenus(standard.c_str()); }).empty());
+    EXPECT_TRUE(AnsweringDialogs([&] { m_bar.LoadMenus(standard.c_str()); }).empty());
     EXPECT_EQ(ReadWhole(m_bar.m_userFilePath),
               "# This file can be used to define menu items, or to remove standard ones.\n"
               "# For examples of how to define menu items, see the main config_menus.txt\n"
@@ -228,7 +228,7 @@ TEST_F(MenuFileTest, MissingUserFileIsCreatedAndAnExistingOneIsRead)
 
     MenuBar again(nullptr);
     again.m_userFilePath = Write("user.txt", "menu=Mine label=Run object=o command=run\n");
-    AnsweringDialogs(ResultNo, [&] { again.LoadMenus(standard.c_str()); });
+    AnsweringDialogs([&] { again.LoadMenus(standard.c_str()); });
     ASSERT_NE(again.FindMenu("Mine"), nullptr);
     EXPECT_EQ(again.FindMenu("Mine")->m_items.size(), 1u);
 }
@@ -239,7 +239,7 @@ TEST_F(MenuFileTest, RecentFilesEndTheFileMenuAfterASeparator)
         return std::vector<std::string>{"/work/src/main.cpp", "notes.txt"};
     };
     const std::string standard = Write("standard.txt", "menu=File label=New object=o command=new\n");
-    AnsweringDialogs(ResultNo, [&] { m_bar.LoadMenus(standard.c_str()); });
+    AnsweringDialogs([&] { m_bar.LoadMenus(standard.c_str()); });
     const auto& items = MenuTitled("File").m_items;
     ASSERT_EQ(items.size(), 4u);
     EXPECT_FALSE(items[1].HasCommand());
@@ -274,7 +274,7 @@ TEST_F(MenuFileTest, ContextMenuWithoutAMenuBarInTheTreeIsReportedAndNotShown)
 {
     Menu menu("DocView Context Menu", nullptr);
     menu.AddItem("Copy", "CurrentDoc", "Copy");
-    const auto shown = AnsweringDialogs(ResultNo, [&] { OpenContextMenuAt(menu, 10, 10); });
+    const auto shown = AnsweringDialogs([&] { OpenContextMenuAt(menu, 10, 10); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, std::string("Menu bar does not exist") + kQuitQuestion);
     EXPECT_EQ(m_bar.m_contextMenu, nullptr);
@@ -284,9 +284,9 @@ TEST_F(MenuFileTest, ContextMenuWithoutAMenuBarInTheTreeIsReportedAndNotShown)
 // its hotkey letter to another, and the items show the keys bound to their commands.
 TEST_F(MenuFileTest, ShippedMenusLoadCleanlyBesideTheShippedKeys)
 {
-    AnsweringDialogs(ResultNo, [&] { m_keys.LoadFile(ShippedFile("config_keys.txt").c_str()); });
-    const auto shown = AnsweringDialogs(
-        ResultOk, [&] { m_bar.LoadMenus(ShippedFile("config_menus.txt").c_str()); });
+    AnsweringDialogs([&] { m_keys.LoadFile(ShippedFile("config_keys.txt").c_str()); });
+    const auto shown =
+        AnsweringDialogs([&] { m_bar.LoadMenus(ShippedFile("config_menus.txt").c_str()); });
     for (const auto& message : shown) {
         ADD_FAILURE() << message.text;
     }

@@ -1,6 +1,6 @@
-#include "platform/font.h"
 #include "lib/debug_utils.h"
 #include "platform/back_buffer.h"
+#include "platform/font.h"
 #include "platform/message_dialog.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/resource_manager.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
+#include "platform/resource_manager.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

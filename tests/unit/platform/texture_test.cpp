@@ -3,11 +3,11 @@
 #include "lib/debug_utils.h"
 #include "platform/back_buffer.h"
 #include "platform/bitmap.h"
-#include "system/binary_file_reader.h"
 #include "platform/drawing.h"
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"
 #include "support/temporary_folder.h"
+#include "system/binary_file_reader.h"
 
 #include <gtest/gtest.h>
 

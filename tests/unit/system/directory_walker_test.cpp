@@ -1,8 +1,8 @@
-#include "system/directory_walker.h"
 #include "lib/debug_utils.h"
 #include "platform/message_dialog.h"
 #include "support/ordinary_user.h"
 #include "support/temporary_folder.h"
+#include "system/directory_walker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "system/file_helpers.h"
 #include "support/temporary_folder.h"
+#include "system/file_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "support/temporary_folder.h"
 #include "system/file_path.h"
 #include "system/process_folders.h"
-#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

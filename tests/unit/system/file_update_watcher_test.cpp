@@ -1,6 +1,6 @@
-#include "system/file_update_watcher.h"
 #include "support/temporary_folder.h"
 #include "support/wait_until.h"
+#include "system/file_update_watcher.h"
 
 #include <gtest/gtest.h>
 

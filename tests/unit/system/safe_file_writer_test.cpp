@@ -1,6 +1,6 @@
-#include "system/safe_file_writer.h"
 #include "support/ordinary_user.h"
 #include "support/temporary_folder.h"
+#include "system/safe_file_writer.h"
 
 #include <gtest/gtest.h>
 

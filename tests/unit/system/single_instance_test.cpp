@@ -1,5 +1,5 @@
-#include "system/single_instance.h"
 #include "support/temporary_folder.h"
+#include "system/single_instance.h"
 
 #include <gtest/gtest.h>
 
