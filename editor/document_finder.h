@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lib/regex.h"
+
+#include <string>
+
+class Document;
+
+// The find bar's options, as its tick boxes hold them.
+struct FindOptions {
+    bool matchCase = false;
+    bool backwards = false;
+    bool wholeWord = false;
+    bool regularExpression = false;
+};
+
+// What an operation has to tell the user on the status bar; empty text for nothing.
+struct FindMessage {
+    std::string text;
+    bool error = false;
+};
+
+// Find, replace and replace-all in one document, with the expression the find text compiles
+// to. The find bar drives it; it knows nothing of widgets. Main thread only.
+class DocumentFinder
+{
+public:
+    // Compiles the find text: as it stands for a regular expression, otherwise with every
+    // character the engine treats specially escaped; caseless unless matchCase. On failure the
+    // message is "Regular expression compilation failed at offset %d: %s" and the answer false.
+    bool Compile(const std::string& findText, const FindOptions& options, FindMessage* message);
+    bool IsCompiled() const { return m_regex.IsCompiled(); }
+
+    // Selects the next match from the selection (its start backwards, its end forwards) or the
+    // cursor, wrapping once round the document ("Search wrapped"); "No match found" leaves the
+    // cursor where the search started. An expression the engine gives up on (too much
+    // backtracking) is reported as an error and changes nothing. True when a match is selected.
+    bool FindNext(Document& doc, bool backwards, bool wholeWord, FindMessage* message);
+
+    // The first press selects the next match; a press while that match is selected replaces it
+    // (the replacement expanded for a regular expression) and selects the next one.
+    bool Replace(Document& doc, const std::string& replacement, const FindOptions& options,
+                 FindMessage* message);
+
+    // Every match of the document replaced as one undo step; the cursor stays where it was.
+    // "%d replacements made" or "No match found"; on an engine error or a bad back-reference
+    // the document is left as it was and the error is reported. Returns the count made.
+    int ReplaceAll(Document& doc, const std::string& replacement, const FindOptions& options,
+                   FindMessage* message);
+
+    // How many matches the document holds, and which of them (from 1) is the one selected now
+    // (0 when none is): the find bar shows "3 of 17". -1 after an engine error.
+    int CountMatches(Document& doc, bool wholeWord, int* selectedIndex);
+
+    // The replacement text for one match: "\\" gives "\", "\n" (digits) group n of the match
+    // (0 the whole match); a group the match did not capture is an error ("Regular expression
+    // didn't capture enough substrings for \%d to be valid") and inserts nothing.
+    static std::string ExpandReplacement(const std::string& replacement, int capturedCount,
+                                         const int* offsets, const char* subject,
+                                         FindMessage* message);
+
+private:
+    Regex m_regex;
+    int m_offsets[Regex::kOffsetCount] = {};
+};
