@@ -1,6 +1,7 @@
 #include "app/main_layout.h"
 
 #include "editor/doc_view_manager.h"
+#include "editor/results_view.h"
 #include "gui/command_history.h"
 #include "gui/command_prompt.h"
 #include "gui/container_horizontal.h"
@@ -93,6 +94,10 @@ void CreateMainLayout(GuiManager& gui)
     output->m_focusable = false;
     main->AddChild(output);
     // Its pages in order: "Search results", "Python" and "Settings", then the commands.
+    auto* searchResults = Make<ResultsView>(gui, "SearchResultsView", output);
+    output->AddTab(searchResults, "Search results");
+    auto* pythonOutput = Make<ResultsView>(gui, "PythonOutput", output);
+    output->AddTab(pythonOutput, "Python");
     auto* history = Make<CommandHistory>(gui, "CommandHistory", output);
     output->AddTab(history, "Commands");
 
