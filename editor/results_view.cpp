@@ -1,25 +1,18 @@
-// The lines, the cursor and the commands of a results view, and opening the file a line links
-// to.
+// The lines, the cursor and the commands of a results view.
 
 #include "editor/results_view.h"
 
 #include "command/command_arguments.h"
 #include "command/command_result.h"
 #include "config/prefs_manager.h"
-#include "document/document.h"
-#include "editor/doc_view.h"
-#include "editor/doc_view_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
 #include "gui/menu.h"
-#include "gui/status_bar.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
 #include "lib/string_utils.h"
 #include "platform/clipboard.h"
 #include "platform/font.h"
-#include "platform/message_dialog.h"
-#include "system/file_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +22,8 @@
 namespace {
 
 constexpr double kBlinkPeriod = 0.5;
-constexpr float kResultMargin = 0.3f;  // of the visible lines, around a shown result
 constexpr const char* kCursorNames[] = {"Up",    "Down", "Left", "Right", "WordLeft",
                                         "WordRight", "Home", "End",  "Top",   "Bottom"};
-constexpr const char* kModifiedQuestion =
-    "Search result found in file that is already open and has been modified since it was "
-    "saved.\n\nDo you want to abandon your changes and reload from disk?";
 
 bool IsBlank(char c)
 {
@@ -330,53 +319,4 @@ void ResultsView::Copy() const
     }
     const std::string text = SelectedText();
     g_clipboard.SetText(text.c_str(), static_cast<int>(text.size()) + 1);
-}
-
-void ResultsView::ShowResult(int index)
-{
-    if (index < 0 || index >= NumLines() || !PathOf(index) || !g_docViewManager) {
-        return;
-    }
-    DocViewManager& manager = *g_docViewManager;
-    const std::string path = FilePath(PathOf(index)).m_fullPath;
-    const int open = manager.FindByPath(path);
-    bool reopen = true;
-    if (open >= 0 && manager.GetDocument(open).IsModified()) {
-        // Only a plain Yes throws the changes away; a box that could not be shown keeps them.
-        if (MessageDialog("Scrivlet", kModifiedQuestion, MessageDialogKind::YesNo) == ResultYes) {
-            manager.CloseDoc(open, false);
-        } else {
-            manager.MakeCurrent(open);
-            reopen = false;
-        }
-    }
-    if (reopen && manager.Open(path.c_str()) < 0) {
-        if (g_statusBar) {
-            g_statusBar->ShowError("Couldn't open file to show search result: %s", path.c_str());
-        }
-        return;
-    }
-    if (DocView* view = manager.GetCurrentView()) {
-        view->GetDocument().SetCursor(0, Line(index).m_lineNumber, false);
-        view->SetCursorMargin(kResultMargin);
-    }
-}
-
-void ResultsView::StepToResult(int direction)
-{
-    const int count = NumLines();
-    const int start = m_cursorLine;
-    int line = start;
-    while (true) {
-        line = (line + direction + count) % count;
-        m_vScrollTarget = static_cast<double>(line) * m_lineHeight - m_height / 2;
-        MoveCursor(m_cursorX, line, false);
-        if (line == start) {
-            return;
-        }
-        if (Line(line).m_lineNumber != -1) {
-            ShowResult(line);
-            return;
-        }
-    }
 }

@@ -76,7 +76,7 @@ public:
     int m_textAreaWidth = 0;
 
 private:
-    // Cursor moves (results_view.cpp).
+    // Cursor moves (results_view.cpp; showing results in results_view_links.cpp).
     static bool IsCursorCommand(const char* command);
     void RunCursorCommand(const char* name, bool select);
     // SetCursor without scrolling.
