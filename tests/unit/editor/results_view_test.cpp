@@ -3,6 +3,8 @@
 
 #include "editor/results_view.h"
 #include "gui/container_tabbed.h"
+#include "gui/menu.h"
+#include "gui/menu_bar.h"
 #include "gui/status_bar.h"
 #include "lib/key_codes.h"
 #include "platform/clipboard.h"
@@ -476,6 +478,30 @@ TEST_F(ResultsViewInputTest, ClickPlacesTheCursorDragSelectsAndDoubleClickShowsT
     }
     EXPECT_EQ(CurrentPath(), m_a);
     EXPECT_EQ(DocCursorLine(), 3);
+}
+
+TEST_F(ResultsViewInputTest, TheContextMenuCopiesAndTheCloseButtonHidesTheOutputWindow)
+{
+    m_view.SetCursor(0, 2, false);
+    m_view.SetCursor(3, 2, true);
+    g_clipboard.SetText("before", 7);
+    MoveMouse(m_view.m_left + 100, LineY(2));
+    m_input->HandleMouseButton(MouseButton::Right, true);
+    Step();
+    m_input->HandleMouseButton(MouseButton::Right, false);
+    Step();
+    auto& bar = dynamic_cast<MenuBar&>(*m_gui->GetWidgetByName("MenuBar"));
+    ASSERT_NE(bar.m_contextMenu, nullptr);
+    EXPECT_EQ(bar.m_contextMenu->m_title, "ResultsView Context Menu");
+    ASSERT_EQ(bar.m_contextMenu->m_items.size(), 1u);
+    EXPECT_EQ(bar.m_contextMenu->m_items[0].m_label, "Copy");
+    bar.m_contextMenu->Activate(bar.m_contextMenu->m_items[0]);
+    Step();
+    EXPECT_STREQ(g_clipboard.GetText(), " 2:");
+
+    Widget& output = *m_gui->GetWidgetByName("OutputWindow");
+    Click(m_view.m_left + m_view.m_width - 35 + 8, m_view.m_top + 4 + 8);
+    EXPECT_TRUE(output.IsHidden());
 }
 
 }  // namespace
