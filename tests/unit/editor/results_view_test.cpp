@@ -7,7 +7,9 @@
 #include "gui/menu_bar.h"
 #include "gui/status_bar.h"
 #include "lib/key_codes.h"
+#include "platform/back_buffer.h"
 #include "platform/clipboard.h"
+#include "platform/drawing.h"
 
 #include "unit/editor/doc_view_manager_fixture.h"
 #include "unit/gui/shipped_keys.h"
@@ -502,6 +504,31 @@ TEST_F(ResultsViewInputTest, TheContextMenuCopiesAndTheCloseButtonHidesTheOutput
     Widget& output = *m_gui->GetWidgetByName("OutputWindow");
     Click(m_view.m_left + m_view.m_width - 35 + 8, m_view.m_top + 4 + 8);
     EXPECT_TRUE(output.IsHidden());
+}
+
+TEST_F(ResultsViewInputTest, DrawsTheTextTheCurrentLineBandAndTheCursorOfTheFocusedView)
+{
+    const auto pixel = [](int x, int y) { return g_backBuffer.GetPixel(x, y); };
+    const auto value = [this](GuiColour::Index index) {
+        return PixelValue(m_gui->m_colours[index]);
+    };
+    m_view.AddLine("#####", nullptr, -1);  // line 4
+    m_gui->SetFocus(&m_view);
+    m_view.SetCursor(0, 4, false);
+    Step(0.3, true);
+    const int bandTop = m_view.m_top + 4 * m_view.m_lineHeight + 1;
+    const int middle = bandTop + m_view.m_lineHeight / 2;
+    const int right = m_view.m_left + m_view.m_textAreaWidth;
+    EXPECT_EQ(pixel(right - 40, middle), value(GuiColour::Highlight));
+    EXPECT_EQ(pixel(right - 40, bandTop), value(GuiColour::StrongHighlight));
+    EXPECT_EQ(pixel(right - 40, middle - m_view.m_lineHeight), value(GuiColour::FocusedBackground));
+    // The cursor, two pixels wide at the line's start, then the text after the 3-pixel margin.
+    EXPECT_EQ(pixel(m_view.m_left + 3, middle), value(GuiColour::TextNormal));
+    int inked = 0;
+    for (int x = m_view.m_left + 6; x < m_view.m_left + 3 + 5 * g_mainFont.m_charWidth; ++x) {
+        inked += pixel(x, middle) != value(GuiColour::Highlight) ? 1 : 0;
+    }
+    EXPECT_GT(inked, 0);
 }
 
 }  // namespace
