@@ -22,8 +22,9 @@
 namespace {
 
 constexpr double kBlinkPeriod = 0.5;
-constexpr const char* kCursorNames[] = {"Up",    "Down", "Left", "Right", "WordLeft",
-                                        "WordRight", "Home", "End",  "Top",   "Bottom"};
+// The names that may follow "Cursor" in a cursor command.
+constexpr const char* kCursorNames[] = {
+    "Up", "Down", "Left", "Right", "WordLeft", "WordRight", "Home", "End", "Top", "Bottom"};
 
 bool IsBlank(char c)
 {

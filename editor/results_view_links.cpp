@@ -26,7 +26,10 @@ void ResultsView::ShowResult(int index)
         return;
     }
     DocViewManager& manager = *g_docViewManager;
+    // Loading a file may run frames of the main loop, which may add to or clear this view, so
+    // the line's link is taken first.
     const std::string path = FilePath(PathOf(index)).m_fullPath;
+    const int lineNumber = Line(index).m_lineNumber;
     const int open = manager.FindByPath(path);
     bool reopen = true;
     if (open >= 0 && manager.GetDocument(open).IsModified()) {
@@ -45,7 +48,7 @@ void ResultsView::ShowResult(int index)
         return;
     }
     if (DocView* view = manager.GetCurrentView()) {
-        view->GetDocument().SetCursor(0, Line(index).m_lineNumber, false);
+        view->GetDocument().SetCursor(0, lineNumber, false);
         view->SetCursorMargin(kResultMargin);
     }
 }
