@@ -55,10 +55,11 @@ void ResultsView::Render()
     }
     const bool focused = g_guiManager->m_focus == this;
     g_guiManager->FillBackground(m_left, m_top, m_textAreaWidth, m_height, focused);
-    DrawCurrentLineBand();
-    DrawSelection();
     {
+        // The band and the selection of lines scrolled out of sight stay inside the view too.
         ScopedClip clip(m_left, m_top, m_width, m_height);
+        DrawCurrentLineBand();
+        DrawSelection();
         DrawText();
         DrawCursor();
         m_closeButton->SetRect(m_left + m_width - 35, m_top + 4, 16, 16);
@@ -102,7 +103,10 @@ void ResultsView::DrawSelection()
         std::swap(startX, endX);
         std::swap(startLine, endLine);
     }
-    for (int line = startLine; line <= endLine; ++line) {
+    // Only the lines in sight: a whole long output may be selected.
+    const int first = static_cast<int>(std::floor(m_vScroll / m_lineHeight));
+    const int last = first + m_height / m_lineHeight + 1;
+    for (int line = std::max(startLine, first); line <= std::min(endLine, last); ++line) {
         const int start = line == startLine ? PixelOfColumn(line, startX) : 0;
         const int end = PixelOfColumn(line, line == endLine ? endX : LineLength(line));
         const int x = static_cast<int>(m_left - m_hScroll + start);

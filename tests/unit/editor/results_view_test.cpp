@@ -529,6 +529,15 @@ TEST_F(ResultsViewInputTest, DrawsTheTextTheCurrentLineBandAndTheCursorOfTheFocu
         inked += pixel(x, middle) != value(GuiColour::Highlight) ? 1 : 0;
     }
     EXPECT_GT(inked, 0);
+
+    // A selection from the start of line 3 (" 4: 4") to the middle of line 4.
+    m_view.SetCursor(0, 3, false);
+    m_view.SetCursor(2, 4, true);
+    Step(0.3, true);
+    const int above = middle - m_view.m_lineHeight;
+    const int inSpace = m_view.m_left + 3 + g_mainFont.m_charWidth / 2;
+    EXPECT_EQ(pixel(inSpace, above), value(GuiColour::SelectionBlock));
+    EXPECT_EQ(pixel(right - 40, above), value(GuiColour::FocusedBackground));
 }
 
 }  // namespace
