@@ -34,14 +34,7 @@ void Document::TellLineInserted(int y)
 
 UndoRecord* Document::NewUndoRecord(UndoRecord::Type type)
 {
-    if (m_savedUndoIndex > m_undoIndex) {
-        m_savedUndoIndex = -2;
-    }
-    while (m_undoRecords.Size() > m_undoIndex + 1) {
-        const int last = m_undoRecords.Size() - 1;
-        delete m_undoRecords.GetData(last);
-        m_undoRecords.RemoveData(last);
-    }
+    DiscardRedo();
     m_undoRecords.PutData(new UndoRecord(type, m_forceNewUndoRecord || !m_inUndoGroup));
     m_undoIndex = m_undoRecords.Size() - 1;
     return m_undoRecords.GetData(m_undoIndex);
@@ -240,6 +233,18 @@ bool Document::Redo(int* outX, int* outY)
         }
     }
     return redone;
+}
+
+void Document::DiscardRedo()
+{
+    if (m_savedUndoIndex > m_undoIndex) {
+        m_savedUndoIndex = -2;
+    }
+    while (m_undoRecords.Size() > m_undoIndex + 1) {
+        const int last = m_undoRecords.Size() - 1;
+        delete m_undoRecords.GetData(last);
+        m_undoRecords.RemoveData(last);
+    }
 }
 
 void Document::SetLineEnding(int style)

@@ -54,7 +54,10 @@ int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwa
         int remembered = -1;
         while (true) {
             result = MatchInLine(pattern, text.data(), length, from, offsets, offsetCount, wholeWord);
-            if (result <= 0 || offsets[0] >= startX) {
+            if (result < 0) {
+                return result;
+            }
+            if (result == 0 || offsets[0] >= startX) {
                 break;
             }
             remembered = from;
@@ -70,7 +73,6 @@ int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwa
             result = 0;
         }
     }
-    ReleaseAssert(result >= 0, "Document::FindInLine reg exp matching error %d\n", result);
     return result;
 }
 
