@@ -95,6 +95,10 @@ public:
     // Edits. A line break is one character, CR or LF, that splits a line.
     void Insert(int x, int y, char c);
     void Delete(int x, int y);
+    // The `length` characters at (x, y) become `text`, as one undoable step. The range must lie
+    // within the line and the text hold no line break; otherwise nothing is done and the
+    // answer is false.
+    bool ReplaceInLine(int x, int y, int length, std::string_view text);
     void InsertNoUndo(int x, int y, char c);
     char DeleteNoUndo(int x, int y);
     void StartUndoGroup();

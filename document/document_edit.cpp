@@ -79,6 +79,23 @@ void Document::Insert(int x, int y, char c)
     InsertNoUndo(x, y, c);
 }
 
+bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
+{
+    if (y < 0 || y >= Size() || x < 0 || length < 0 || x + length > LineAt(y).Length() ||
+        std::any_of(text.begin(), text.end(), IsLineBreak)) {
+        return false;
+    }
+    UndoRecord* record = NewUndoRecord(UndoRecord::Replaced);
+    m_forceNewUndoRecord = false;
+    record->m_x = x;
+    record->m_y = y;
+    record->SetReplacement(LineAt(y).Text().substr(static_cast<size_t>(x),
+                                                   static_cast<size_t>(length)),
+                           text);
+    LineAt(y).Replace(x, length, text);
+    return true;
+}
+
 void Document::InsertNoUndo(int x, int y, char c)
 {
     DocumentLine& line = LineAt(y);
@@ -174,6 +191,12 @@ bool Document::Undo(int* outX, int* outY)
             *outX = record->m_x + count;
             *outY = record->m_y;
             break;
+        case UndoRecord::Replaced:
+            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Added().size()),
+                                        record->Removed());
+            *outX = record->m_x + static_cast<int>(record->Removed().size());
+            *outY = record->m_y;
+            break;
         case UndoRecord::Inserted:
             // Deleting from the run's last character back leaves m_x on its first one.
             for (int i = 0; i < count; ++i) {
@@ -211,6 +234,12 @@ bool Document::Redo(int* outX, int* outY)
                 *outY = record->m_y;
                 DeleteNoUndo(record->m_x, record->m_y);
             }
+            break;
+        case UndoRecord::Replaced:
+            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Removed().size()),
+                                        record->Added());
+            *outX = record->m_x + static_cast<int>(record->Added().size());
+            *outY = record->m_y;
             break;
         case UndoRecord::Inserted:
             // Inserting from the run's first position forward leaves m_x on its last one.

@@ -21,7 +21,11 @@ int MatchInLine(const Regex& pattern, const char* text, int length, int start, i
                 int offsetCount, bool wholeWord)
 {
     while (true) {
-        const int result = pattern.Execute(text, length, start, offsets, offsetCount);
+        int result = pattern.Execute(text, length, start, offsets, offsetCount);
+        if (result == 0) {
+            // A match with more groups than the offsets hold: the pairs that fit are set.
+            result = offsetCount / 3;
+        }
         if (result == Regex::kNoMatch || result == 0) {
             return 0;
         }

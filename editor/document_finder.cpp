@@ -49,10 +49,17 @@ int LineLength(Document& doc, int y)
     return static_cast<int>(doc.GetLine(y).size());
 }
 
-// Replaces `length` characters at (x, y) by `text` and answers where the text ends.
+// Replaces `length` characters at (x, y) by `text` and answers where the text ends. Within a
+// line that is one undo record, whatever the lengths; a text with line breaks goes in
+// character by character.
 void ReplaceRange(Document& doc, int x, int y, int length, const std::string& text, int* endX,
                   int* endY)
 {
+    *endY = y;
+    *endX = x + static_cast<int>(text.size());
+    if ((length == 0 && text.empty()) || doc.ReplaceInLine(x, y, length, text)) {
+        return;
+    }
     for (int i = 0; i < length; ++i) {
         doc.Delete(x, y);
     }

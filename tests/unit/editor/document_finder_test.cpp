@@ -118,6 +118,8 @@ TEST_F(DocumentFinderTest, FindNextSelectsTheNextMatchWrapsAndReportsNone)
         {"|axb a.b", "a.b", "", "axb ^a.b|", ""},
         {"|axb a.b", "a.b", "x", "^axb| a.b", ""},
         {"|f(x) f(x)", "f(x)", "", "^f(x)| f(x)", ""},
+        // More groups than the offsets hold still match.
+        {"|x abcdefghijk", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "x", "x ^abcdefghijk|", ""},
         // An empty match at the cursor was found last time: the next one is further on.
         {"|ab", "x*", "x", "a|b", ""},
     };
