@@ -86,12 +86,19 @@ bool DocumentFinder::Compile(const std::string& findText, const FindOptions& opt
                              FindMessage* message)
 {
     Say(message, "");
+    // Nothing to look for: an empty pattern would match between every two characters, and
+    // Replace All would fill the document with the replacement.
+    m_compiled = false;
+    if (findText.empty()) {
+        return false;
+    }
     std::string pattern = findText;
     if (!options.regularExpression) {
         const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
         pattern = escaped.get();
     }
     if (m_regex.Compile(pattern.c_str(), !options.matchCase)) {
+        m_compiled = true;
         return true;
     }
     char text[512];

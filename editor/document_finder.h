@@ -27,9 +27,10 @@ class DocumentFinder
 public:
     // Compiles the find text: as it stands for a regular expression, otherwise with every
     // character the engine treats specially escaped; caseless unless matchCase. On failure the
-    // message is "Regular expression compilation failed at offset %d: %s" and the answer false.
+    // message is "Regular expression compilation failed at offset %d: %s" (an error) and the
+    // answer false. An empty find text is nothing to look for: false with no message.
     bool Compile(const std::string& findText, const FindOptions& options, FindMessage* message);
-    bool IsCompiled() const { return m_regex.IsCompiled(); }
+    bool IsCompiled() const { return m_compiled; }
 
     // Selects the next match from the selection (its start backwards, its end forwards) or the
     // cursor, wrapping once round the document ("Search wrapped"); "No match found" leaves the
@@ -70,6 +71,7 @@ private:
                          bool regularExpression, std::string* text, FindMessage* message);
 
     Regex m_regex;
+    bool m_compiled = false;
     int m_offsets[Regex::kOffsetCount] = {};
     int m_capturedCount = 0;  // the offset pairs the last match set
 };

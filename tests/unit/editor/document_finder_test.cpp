@@ -136,7 +136,7 @@ TEST_F(DocumentFinderTest, FindNextSelectsTheNextMatchWrapsAndReportsNone)
     }
 }
 
-TEST_F(DocumentFinderTest, ABadExpressionIsReportedWithItsOffset)
+TEST_F(DocumentFinderTest, ABadOrEmptyFindTextFindsNothing)
 {
     FindMessage message;
     EXPECT_FALSE(m_finder.Compile("a(b", Options("x"), &message));
@@ -144,6 +144,14 @@ TEST_F(DocumentFinderTest, ABadExpressionIsReportedWithItsOffset)
     EXPECT_TRUE(message.error);
     EXPECT_EQ(message.text.rfind("Regular expression compilation failed at offset 3: ", 0), 0u)
         << message.text;
+
+    // An empty find text finds nothing and replaces nothing, without a complaint.
+    Open("a|b");
+    EXPECT_FALSE(m_finder.Compile("", Options(""), &message));
+    EXPECT_EQ(message.text, "");
+    EXPECT_FALSE(m_finder.FindNext(*m_doc, false, false, &message));
+    EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "x", Options(""), &message), 0);
+    EXPECT_EQ(Show(), "a|b");
 }
 
 TEST_F(DocumentFinderTest, ExpandReplacementFillsInGroupsAndBackslashes)
