@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/file_source.h"
+#include "editor/search_marks.h"
 #include "editor/selection_text.h"
 #include "gui/edit_box.h"
 #include "gui/gui_manager.h"
@@ -52,7 +53,10 @@ FindBar::FindBar(Widget* parent)
     m_hiddenState = HiddenState::Hidden;
 }
 
-FindBar::~FindBar() = default;
+FindBar::~FindBar()
+{
+    g_searchMarks.Clear();
+}
 
 bool FindBar::HasFocus()
 {
@@ -140,8 +144,8 @@ void FindBar::CloseBar()
     if (!IsHidden()) {
         Hide();
     }
-    m_searchRan = false;
     m_matchCountText.clear();
+    g_searchMarks.Clear();
     if (g_guiManager) {
         if (g_guiManager->m_focus == this) {
             g_guiManager->m_focus = GetCurrentDocView();

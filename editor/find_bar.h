@@ -70,9 +70,6 @@ public:
     int FilterCount() const { return static_cast<int>(m_filters.size()); }
     // "3 of 17" after a search in the document; empty before one.
     const std::string& MatchCountText() const { return m_matchCountText; }
-    // The matches of the last search, for the document view to mark; null before one or
-    // once the bar has closed.
-    DocumentFinder* LastSearch();
 
     std::unique_ptr<TickBox> m_matchCase;
     std::unique_ptr<TickBox> m_backwards;
@@ -136,9 +133,4 @@ private:
     int ReplaceInOneFile(const std::string& path);
 
     std::string m_matchCountText;
-    bool m_searchRan = false;  // a search in the document ran since the bar opened
 };
-
-// The expression a file-name glob stands for: "*" any run of characters, "." a dot, the rest
-// as it is; at most 999 characters.
-std::string GlobToRegex(const std::string& glob);

@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "editor/doc_view.h"
+#include "editor/search_marks.h"
 #include "gui/edit_box.h"
 #include "gui/tick_box.h"
 
@@ -83,8 +84,9 @@ void FindBar::ReplaceAllInDoc()
 
 void FindBar::UpdateMatchCount()
 {
-    m_searchRan = true;
     m_matchCountText.clear();
+    g_searchMarks.Set(m_findBox->GetText(), m_regex->m_ticked, m_matchCase->m_ticked,
+                      m_wholeWord->m_ticked);
     DocView* view = CurrentView();
     if (!view || !m_finder.IsCompiled()) {
         return;
@@ -101,9 +103,4 @@ void FindBar::UpdateMatchCount()
         std::snprintf(text, sizeof text, "%d %s", count, count == 1 ? "match" : "matches");
     }
     m_matchCountText = text;
-}
-
-DocumentFinder* FindBar::LastSearch()
-{
-    return m_searchRan && !IsHidden() && m_finder.IsCompiled() ? &m_finder : nullptr;
 }

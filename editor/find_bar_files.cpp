@@ -11,6 +11,7 @@
 #include "gui/tick_box.h"
 #include "lib/debug_utils.h"
 #include "lib/regex.h"
+#include "lib/string_utils.h"
 #include "system/file_helpers.h"
 
 #include <cstring>
@@ -27,20 +28,6 @@ std::string Counted(const char* before, int count, const char* after)
 }
 
 }  // namespace
-
-std::string GlobToRegex(const std::string& glob)
-{
-    std::string expression;
-    for (const char c : glob) {
-        const char* piece = c == '*' ? ".*" : c == '.' ? "\\." : nullptr;
-        const std::string part = piece ? std::string(piece) : std::string(1, c);
-        if (expression.size() + part.size() > kMaxGlobLength) {
-            break;
-        }
-        expression += part;
-    }
-    return expression;
-}
 
 SearchResultsSink* FindBar::Results() const
 {
@@ -120,7 +107,9 @@ void FindBar::UpdateFilterList()
             return;
         }
         // Anchored, so that only a match of the whole name counts.
-        const std::string expression = "(?:" + GlobToRegex(glob) + ")\\z";
+        char converted[kMaxGlobLength + 1];
+        GlobToRegex(glob.c_str(), converted, static_cast<int>(sizeof converted));
+        const std::string expression = std::string("(?:") + converted + ")\\z";
         auto filter = std::make_unique<Regex>();
         if (!filter->Compile(expression.c_str(), true)) {
             // Typed by the user ("[" or "+"): reported, and that filter left out.

@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/find_bar.h"
+#include "editor/search_marks.h"
 #include "editor/search_results_sink.h"
 #include "gui/edit_box.h"
 #include "gui/status_bar.h"
@@ -212,9 +213,6 @@ TEST_F(FindBarTest, FileFiltersSplitOnSeparatorsAndMatchWholeNames)
     m_bar.UpdateFilterList();
     EXPECT_EQ(m_bar.FilterCount(), 1);
     EXPECT_STREQ(g_statusBar->m_message, "File name filter too long (1000 char limit)");
-
-    EXPECT_EQ(GlobToRegex("*.cpp"), ".*\\.cpp");
-    EXPECT_EQ(GlobToRegex(std::string(600, '*')).size(), 998u);
 }
 
 TEST_F(FindBarTest, AFolderWalkCountsFilesAndEndsWithTheTotals)
@@ -302,5 +300,11 @@ TEST_F(FindBarTest, OpeningTakesTheSelectionOrTheWordAtTheCursor)
         Send("test", "FindBar", "open");
         EXPECT_EQ(m_bar.m_findBox->GetText(), row.expected);
     }
+
+    // A search marks its matches in the view until the bar closes.
+    Send("test", "FindBar", "FindInDoc");
+    EXPECT_TRUE(g_searchMarks.IsActive());
+    Send("test", "FindBar", "close");
+    EXPECT_FALSE(g_searchMarks.IsActive());
     m_gui->m_currentDocView = [this] { return m_doc; };
 }
