@@ -8,6 +8,7 @@
 #include "editor/search_marks.h"
 #include "editor/search_results_sink.h"
 #include "gui/edit_box.h"
+#include "gui/icon_button.h"
 #include "gui/status_bar.h"
 #include "gui/tick_box.h"
 
@@ -110,8 +111,17 @@ TEST_F(FindBarTest, EachModeHasItsEditBoxesAndHeightAndOpensTheBarAboveTheDocume
         SCOPED_TRACE(row.mode);
         m_bar.SelectNextEditBox(true);
         EXPECT_EQ(Send("test", "FindBar", "setMode", row.mode), "nothing");
-        Step();
+        Step(0.3, true);
         EXPECT_EQ(m_bar.m_height, row.height);
+        // The boxes start after their labels and end before the tick boxes and the close
+        // button.
+        for (const EditBox* box : m_bar.m_editBoxes) {
+            EXPECT_EQ(box->m_left, m_bar.m_left + 60);
+            EXPECT_GT(box->m_width, 100);
+            EXPECT_LT(box->m_left + box->m_width, m_bar.m_matchCase->m_left);
+        }
+        EXPECT_EQ(m_bar.m_closeButton->m_left + m_bar.m_closeButton->m_width,
+                  m_bar.m_left + m_bar.m_width - 4);
         EXPECT_EQ(EditBoxNames(), row.boxes);
         EXPECT_EQ(CurrentBoxName(), "FindEditBox");
         EXPECT_FALSE(m_bar.IsHidden());
@@ -261,6 +271,7 @@ TEST_F(FindBarTest, WhileBusyOnlyStopAndCloseAreTaken)
             m_bar.m_pathBox->SetText(root.c_str());
             Send("test", "FindBar", "GoButton");
             ASSERT_TRUE(m_bar.IsBusy());
+            m_bar.Render();
             for (const char* command : {"FindInDoc", "setMode", "GoButton", "open"}) {
                 EXPECT_EQ(Send("test", "FindBar", command, "mode=0"), "(null)") << command;
                 EXPECT_STREQ(g_statusBar->m_message, row.busyMessage);
