@@ -1,6 +1,8 @@
 #include "app/main_layout.h"
 
 #include "editor/doc_view_manager.h"
+#include "editor/find_bar.h"
+#include "editor/results_view.h"
 #include "gui/command_history.h"
 #include "gui/command_prompt.h"
 #include "gui/container_horizontal.h"
@@ -80,6 +82,8 @@ void CreateMainLayout(GuiManager& gui)
     auto* docInner = Make<ContainerVertical>(gui, "DocContainerInner", docAndCommand, 20, 20);
     docAndCommand->AddChild(docInner);
     // The find bar heads "DocContainerInner", which then holds the current document view.
+    auto* findBar = Make<FindBar>(gui, docInner);
+    docInner->AddChild(findBar);
     auto* commandLine = Make<CommandPrompt>(gui, docAndCommand);
     docAndCommand->AddChild(commandLine);
     g_requestCommandLineInput = [commandLine](const char* prompt, const char* initialText,
@@ -93,6 +97,10 @@ void CreateMainLayout(GuiManager& gui)
     output->m_focusable = false;
     main->AddChild(output);
     // Its pages in order: "Search results", "Python" and "Settings", then the commands.
+    auto* searchResults = Make<ResultsView>(gui, "SearchResultsView", output);
+    output->AddTab(searchResults, "Search results");
+    auto* pythonOutput = Make<ResultsView>(gui, "PythonOutput", output);
+    output->AddTab(pythonOutput, "Python");
     auto* history = Make<CommandHistory>(gui, "CommandHistory", output);
     output->AddTab(history, "Commands");
 

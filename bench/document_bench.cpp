@@ -4,8 +4,13 @@
 //   scrivlet_document_bench edit FILE [COUNT]      typing at the end, then undo all, redo all
 //   scrivlet_document_bench find FILE TEXT         plain text, every matching line
 //   scrivlet_document_bench regex FILE PATTERN     regular expression, every matching line
+//   scrivlet_document_bench findnext FILE TEXT     the find bar's Find Next from the start
+//   scrivlet_document_bench count FILE TEXT        the find bar's match count ("3 of 17")
+//   scrivlet_document_bench replaceall FILE FIND REPLACEMENT
+//                                                  the find bar's Replace All, then one undo
 
 #include "document/document.h"
+#include "editor/document_finder.h"
 #include "lib/regex.h"
 #include "lib/string_utils.h"
 
@@ -72,12 +77,68 @@ int CountMatchingLines(Document& document, const char* pattern, bool plainText, 
     return 0;
 }
 
+int FindNext(Document& document, const char* text, const char* path)
+{
+    DocumentFinder finder;
+    FindMessage message;
+    if (!finder.Compile(text, FindOptions{}, &message)) {
+        return Fail(message.text.c_str());
+    }
+    const double start = Now();
+    const bool found = finder.FindNext(document, false, false, &message);
+    const double seconds = Now() - start;
+    printf("find next %s in %s: %s at line %d, %.3f s %s\n", text, path,
+           found ? "found" : "not found", document.m_cursorY + 1, seconds, message.text.c_str());
+    return found ? 0 : 1;
+}
+
+int CountMatches(Document& document, const char* text, const char* path)
+{
+    DocumentFinder finder;
+    FindMessage message;
+    if (!finder.Compile(text, FindOptions{}, &message)) {
+        return Fail(message.text.c_str());
+    }
+    const double start = Now();
+    int selected = 0;
+    const int count = finder.CountMatches(document, false, &selected);
+    const double seconds = Now() - start;
+    const double megabytes = static_cast<double>(document.m_fileSize) / (1024.0 * 1024.0);
+    printf("count %s in %s: %d matches, %.3f s, %.1f ms per MB\n", text, path, count, seconds,
+           seconds * 1000 / megabytes);
+    return count >= 0 ? 0 : 1;
+}
+
+int ReplaceAll(Document& document, const char* find, const char* replacement, const char* path)
+{
+    DocumentFinder finder;
+    FindMessage message;
+    if (!finder.Compile(find, FindOptions{}, &message)) {
+        return Fail(message.text.c_str());
+    }
+    const double before = PeakMegabytes();
+    double start = Now();
+    const int count = finder.ReplaceAll(document, replacement, FindOptions{}, &message);
+    const double replaced = Now() - start;
+    const double afterReplacing = PeakMegabytes();
+    int cursorX, cursorY;
+    start = Now();
+    const bool undone = document.Undo(&cursorX, &cursorY);
+    const double undoSeconds = Now() - start;
+    printf("replace all %s by %s in %s: %s, %.3f s, %d undo records, peak memory +%.1f MB; "
+           "one undo %s, %.3f s\n",
+           find, replacement, path, message.text.c_str(), replaced,
+           document.m_undoRecords.Size(), afterReplacing - before,
+           undone && !document.IsModified() ? "gives the file back" : "FAILED", undoSeconds);
+    return count > 0 && undone ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        return Fail("usage: load|edit|find|regex FILE [ARGUMENT]");
+        return Fail("usage: load|edit|find|regex|findnext|count|replaceall FILE [ARGUMENTS]");
     }
     const std::string job = argv[1];
     const char* path = argv[2];
@@ -136,6 +197,15 @@ int main(int argc, char** argv)
                path, count, separate * 1e9 / count, Now() - start, document.m_undoRecords.Size(),
                (afterSeparate - afterTyping) * 1024 * 1024 / count);
         return 0;
+    }
+    if (job == "findnext" && argc > 3) {
+        return FindNext(document, argv[3], path);
+    }
+    if (job == "count" && argc > 3) {
+        return CountMatches(document, argv[3], path);
+    }
+    if (job == "replaceall" && argc > 4) {
+        return ReplaceAll(document, argv[3], argv[4], path);
     }
     if ((job == "find" || job == "regex") && argc > 3) {
         return CountMatchingLines(document, argv[3], job == "find", path);

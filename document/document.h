@@ -83,7 +83,9 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
     bool MakeWritable();
 
-    // Search with a compiled pattern; results as the regular-expression engine counts them.
+    // Search with a compiled pattern; results as the regular-expression engine counts them:
+    // the offset pairs set, 0 for no match, or the engine's negative error code (a pattern that
+    // needs too much backtracking is the user's input, so the caller reports it).
     int FindInLine(const Regex& pattern, int line, int startX, bool backwards, bool wholeWord,
                    int offsetCount, int* offsets);
     int Find(const Regex& pattern, int startX, int startY, bool backwards, bool wholeWord,
@@ -93,12 +95,18 @@ public:
     // Edits. A line break is one character, CR or LF, that splits a line.
     void Insert(int x, int y, char c);
     void Delete(int x, int y);
+    // The `length` characters at (x, y) become `text`, as one undoable step. The range must lie
+    // within the line and the text hold no line break; otherwise nothing is done and the
+    // answer is false.
+    bool ReplaceInLine(int x, int y, int length, std::string_view text);
     void InsertNoUndo(int x, int y, char c);
     char DeleteNoUndo(int x, int y);
     void StartUndoGroup();
     void EndUndoGroup();
     bool Undo(int* outX, int* outY);
     bool Redo(int* outX, int* outY);
+    // Forgets the steps that Redo would do again (an operation undone because it failed).
+    void DiscardRedo();
     void SetLineEnding(int style);
     void RemoveTrailingSpace();
     void ConvertTabsToSpaces(int tabSize);

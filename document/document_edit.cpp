@@ -34,14 +34,7 @@ void Document::TellLineInserted(int y)
 
 UndoRecord* Document::NewUndoRecord(UndoRecord::Type type)
 {
-    if (m_savedUndoIndex > m_undoIndex) {
-        m_savedUndoIndex = -2;
-    }
-    while (m_undoRecords.Size() > m_undoIndex + 1) {
-        const int last = m_undoRecords.Size() - 1;
-        delete m_undoRecords.GetData(last);
-        m_undoRecords.RemoveData(last);
-    }
+    DiscardRedo();
     m_undoRecords.PutData(new UndoRecord(type, m_forceNewUndoRecord || !m_inUndoGroup));
     m_undoIndex = m_undoRecords.Size() - 1;
     return m_undoRecords.GetData(m_undoIndex);
@@ -84,6 +77,23 @@ void Document::Insert(int x, int y, char c)
     record->m_x = x;
     record->m_y = y;
     InsertNoUndo(x, y, c);
+}
+
+bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
+{
+    if (y < 0 || y >= Size() || x < 0 || length < 0 || x + length > LineAt(y).Length() ||
+        std::any_of(text.begin(), text.end(), IsLineBreak)) {
+        return false;
+    }
+    UndoRecord* record = NewUndoRecord(UndoRecord::Replaced);
+    m_forceNewUndoRecord = false;
+    record->m_x = x;
+    record->m_y = y;
+    record->SetReplacement(LineAt(y).Text().substr(static_cast<size_t>(x),
+                                                   static_cast<size_t>(length)),
+                           text);
+    LineAt(y).Replace(x, length, text);
+    return true;
 }
 
 void Document::InsertNoUndo(int x, int y, char c)
@@ -181,6 +191,12 @@ bool Document::Undo(int* outX, int* outY)
             *outX = record->m_x + count;
             *outY = record->m_y;
             break;
+        case UndoRecord::Replaced:
+            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Added().size()),
+                                        record->Removed());
+            *outX = record->m_x + static_cast<int>(record->Removed().size());
+            *outY = record->m_y;
+            break;
         case UndoRecord::Inserted:
             // Deleting from the run's last character back leaves m_x on its first one.
             for (int i = 0; i < count; ++i) {
@@ -219,6 +235,12 @@ bool Document::Redo(int* outX, int* outY)
                 DeleteNoUndo(record->m_x, record->m_y);
             }
             break;
+        case UndoRecord::Replaced:
+            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Removed().size()),
+                                        record->Added());
+            *outX = record->m_x + static_cast<int>(record->Added().size());
+            *outY = record->m_y;
+            break;
         case UndoRecord::Inserted:
             // Inserting from the run's first position forward leaves m_x on its last one.
             for (int i = 0; i < count; ++i) {
@@ -240,6 +262,18 @@ bool Document::Redo(int* outX, int* outY)
         }
     }
     return redone;
+}
+
+void Document::DiscardRedo()
+{
+    if (m_savedUndoIndex > m_undoIndex) {
+        m_savedUndoIndex = -2;
+    }
+    while (m_undoRecords.Size() > m_undoIndex + 1) {
+        const int last = m_undoRecords.Size() - 1;
+        delete m_undoRecords.GetData(last);
+        m_undoRecords.RemoveData(last);
+    }
 }
 
 void Document::SetLineEnding(int style)

@@ -2,6 +2,7 @@
 
 #include "document/line_arena.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -103,6 +104,25 @@ void DocumentLine::Append(std::string_view text)
     Buffer* buffer = Reserve(length + static_cast<uint32_t>(text.size()));
     memcpy(buffer->Bytes() + length, text.data(), text.size());
     buffer->length = length + static_cast<uint32_t>(text.size());
+}
+
+void DocumentLine::Replace(int index, int length, std::string_view text)
+{
+    const uint32_t oldLength = static_cast<uint32_t>(Length());
+    const uint32_t added = static_cast<uint32_t>(text.size());
+    const uint32_t newLength = oldLength - static_cast<uint32_t>(length) + added;
+    if (newLength == 0) {
+        Release();
+        return;
+    }
+    Buffer* buffer = Reserve(std::max(oldLength, newLength));
+    char* bytes = buffer->Bytes();
+    memmove(bytes + index + added, bytes + index + length,
+            oldLength - static_cast<uint32_t>(index + length));
+    if (added > 0) {
+        memcpy(bytes + index, text.data(), added);
+    }
+    buffer->length = newLength;
 }
 
 void DocumentLine::Truncate(int length)

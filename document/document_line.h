@@ -26,6 +26,8 @@ public:
     void Insert(int index, char c);
     char Erase(int index);
     void Append(std::string_view text);
+    // The `length` bytes at `index` become `text`, which must not point into this line.
+    void Replace(int index, int length, std::string_view text);
     void Truncate(int length);
 
     // Frees the line's own buffer; the line is empty afterwards.

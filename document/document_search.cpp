@@ -21,7 +21,11 @@ int MatchInLine(const Regex& pattern, const char* text, int length, int start, i
                 int offsetCount, bool wholeWord)
 {
     while (true) {
-        const int result = pattern.Execute(text, length, start, offsets, offsetCount);
+        int result = pattern.Execute(text, length, start, offsets, offsetCount);
+        if (result == 0) {
+            // A match with more groups than the offsets hold: the pairs that fit are set.
+            result = offsetCount / 3;
+        }
         if (result == Regex::kNoMatch || result == 0) {
             return 0;
         }
@@ -54,7 +58,10 @@ int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwa
         int remembered = -1;
         while (true) {
             result = MatchInLine(pattern, text.data(), length, from, offsets, offsetCount, wholeWord);
-            if (result <= 0 || offsets[0] >= startX) {
+            if (result < 0) {
+                return result;
+            }
+            if (result == 0 || offsets[0] >= startX) {
                 break;
             }
             remembered = from;
@@ -70,7 +77,6 @@ int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwa
             result = 0;
         }
     }
-    ReleaseAssert(result >= 0, "Document::FindInLine reg exp matching error %d\n", result);
     return result;
 }
 

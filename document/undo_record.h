@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// One undoable step of a document's history: a run of inserted or deleted characters, or a
-// change of line-ending style.
+// One undoable step of a document's history: a run of inserted or deleted characters, a range
+// of one line replaced, or a change of line-ending style.
 struct UndoRecord {
-    enum Type { Inserted = 0, Deleted = 1, LineEndingChanged = 2 };
+    enum Type { Inserted = 0, Deleted = 1, LineEndingChanged = 2, Replaced = 3 };
 
     explicit UndoRecord(Type type, bool groupStart)
         : m_type(type), m_groupStart(groupStart)
@@ -22,9 +23,19 @@ struct UndoRecord {
     void PushFront(char c) { m_front.push_back(c); }
     void PushBack(char c) { m_back.push_back(c); }
 
+    // Replaced: the text the range held before and the text it holds now, both in order.
+    void SetReplacement(std::string_view removed, std::string_view added)
+    {
+        m_front = removed;
+        m_back = added;
+    }
+    std::string_view Removed() const { return m_front; }
+    std::string_view Added() const { return m_back; }
+
     Type m_type;
     // Inserted: where the run's last character went. Deleted: where the run's characters are
-    // now missing. LineEndingChanged: m_x the old style, m_y the new one.
+    // now missing. Replaced: where the range starts. LineEndingChanged: m_x the old style, m_y
+    // the new one.
     int m_x = 0;
     int m_y = 0;
     // Undo stops after this record; redo stops before it.
@@ -33,7 +44,8 @@ struct UndoRecord {
 private:
     // The characters in document order for an insertion and in reverse document order for a
     // deletion, kept as a front part stored backwards and a back part, so both ends grow in
-    // constant time and a short run costs no allocation.
+    // constant time and a short run costs no allocation. A replacement keeps its removed text in
+    // the front part and its added text in the back part, both in document order.
     std::string m_front;
     std::string m_back;
 };

@@ -120,6 +120,8 @@ private:
     // Parts of Render.
     void DrawColumnGuides();
     void DrawCurrentLineBand();
+    // The find bar's last matches in the visible lines, in the current view only.
+    void DrawSearchMarks();
     void DrawSelection();
     void DrawColumnSelection(int x1, int y1, int x2, int y2, Colour colour);
     void DrawStreamSelection(int x1, int y1, int x2, int y2, Colour colour);

@@ -53,6 +53,10 @@ public:
     bool DeleteDoc(int index, bool ask);
 
     DocView* GetCurrentView();
+    // The index of the open document with this full path (ignoring case), or -1.
+    int FindByPath(const std::string& path) const;
+    // Makes the document current with a new most-recently-used stamp.
+    void MakeCurrent(int index);
     int NumDocs() const { return static_cast<int>(m_docs.size()); }
     Document& GetDocument(int index);
     const std::vector<FileListRow>& Rows() const { return m_rows; }
@@ -102,7 +106,6 @@ private:
     void RebuildRows();
     int RowOf(int docIndex) const;
     void SetCurrent(int index);
-    void MakeCurrent(int index);
     int MruIndex(int position) const;
     void CommitMruOrder();
     void PutIntoContainer(Widget* widget);
@@ -111,7 +114,6 @@ private:
 
     // Opening and closing (doc_view_manager_files.cpp).
     int OpenWithoutMakingCurrent(const char* path);
-    int FindByPath(const std::string& path) const;
     int IndexOfId(int id) const;
     std::vector<int> IdsOf(const std::vector<int>& indices) const;
     std::string CheckSaveTarget(const char* path);

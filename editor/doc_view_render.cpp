@@ -56,6 +56,7 @@ void DocView::Render()
         DrawColumnGuides();
     }
     DrawCurrentLineBand();
+    DrawSearchMarks();
     {
         ProfileSection selection("SelectionBlock");
         DrawSelection();

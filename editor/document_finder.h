@@ -27,9 +27,10 @@ class DocumentFinder
 public:
     // Compiles the find text: as it stands for a regular expression, otherwise with every
     // character the engine treats specially escaped; caseless unless matchCase. On failure the
-    // message is "Regular expression compilation failed at offset %d: %s" and the answer false.
+    // message is "Regular expression compilation failed at offset %d: %s" (an error) and the
+    // answer false. An empty find text is nothing to look for: false with no message.
     bool Compile(const std::string& findText, const FindOptions& options, FindMessage* message);
-    bool IsCompiled() const { return m_regex.IsCompiled(); }
+    bool IsCompiled() const { return m_compiled; }
 
     // Selects the next match from the selection (its start backwards, its end forwards) or the
     // cursor, wrapping once round the document ("Search wrapped"); "No match found" leaves the
@@ -53,13 +54,24 @@ public:
     int CountMatches(Document& doc, bool wholeWord, int* selectedIndex);
 
     // The replacement text for one match: "\\" gives "\", "\n" (digits) group n of the match
-    // (0 the whole match); a group the match did not capture is an error ("Regular expression
-    // didn't capture enough substrings for \%d to be valid") and inserts nothing.
+    // (0 the whole match; a group that took no part gives nothing); n beyond the groups the
+    // match reported (`capturedCount`, the whole match included) is an error ("Regular
+    // expression didn't capture enough substrings for \%d to be valid"), message->error set,
+    // and the answer empty: nothing is to be inserted.
     static std::string ExpandReplacement(const std::string& replacement, int capturedCount,
                                          const int* offsets, const char* subject,
                                          FindMessage* message);
 
 private:
+    // One search from (x, y) in the document; the match's offsets into line *foundY are kept.
+    int Search(Document& doc, int x, int y, bool backwards, bool wholeWord, int* foundY);
+    // The replacement for the match just found on line y; false (message set) when it cannot
+    // be made.
+    bool MakeReplacement(Document& doc, int y, int capturedCount, const std::string& replacement,
+                         bool regularExpression, std::string* text, FindMessage* message);
+
     Regex m_regex;
+    bool m_compiled = false;
     int m_offsets[Regex::kOffsetCount] = {};
+    int m_capturedCount = 0;  // the offset pairs the last match set
 };

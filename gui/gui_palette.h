@@ -25,6 +25,7 @@ enum Index {
     TextNumber,
     TextFrame,  // text drawn on the frame colour (menus, status bar)
     FocusBox,   // inner focus box, the marker of the front tab
+    SearchMatch,  // the soft background of the last search's matches in a document view
     Count
 };
 }  // namespace GuiColour

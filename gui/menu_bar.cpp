@@ -35,10 +35,17 @@ void RequestRedraw()
     RequestFrames();
 }
 
+// A key the key bindings took (an Alt hotkey of a button) no longer shows in g_keyDowns, but
+// the modifiers it went down with still do.
 bool OtherKeyWentDown()
 {
     for (int code = 0; code < 256; ++code) {
-        if (code != KeyCode::Alt && g_keyDowns[code]) {
+        if (code == KeyCode::Alt) {
+            continue;
+        }
+        const bool tookAlt =
+            g_inputManager && (g_inputManager->m_keyDownModifiers[code] & HeldModifier::Alt);
+        if (g_keyDowns[code] || tookAlt) {
             return true;
         }
     }

@@ -4,6 +4,8 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 static_assert(Regex::kNoMatch == PCRE2_ERROR_NOMATCH);
 
@@ -29,6 +31,12 @@ struct JitStackFree {
 // line where the interpreter would succeed; an engine error stops a search, so allow more.
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 4 * 1024 * 1024;
+
+// A pattern that backtracks catastrophically ((a+)+[bc] over a long run of a's) is typed by the
+// user: it must fail with an error within a fraction of a second (about 20 ms compiled, 0.2 s
+// interpreted, per line), not hang the editor. Ordinary searches stay far below these.
+constexpr uint32_t kMatchLimit = 10000000;
+constexpr uint32_t kDepthLimit = 250000;
 
 int ToOffset(PCRE2_SIZE offset)
 {
@@ -90,6 +98,10 @@ bool Regex::Compile(const char* pattern, bool caseless)
     m_compiled = std::make_unique<Compiled>();
     m_compiled->matchContext.reset(pcre2_match_context_create(nullptr));
     m_compiled->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+    if (m_compiled->matchContext) {
+        pcre2_set_match_limit(m_compiled->matchContext.get(), kMatchLimit);
+        pcre2_set_depth_limit(m_compiled->matchContext.get(), kDepthLimit);
+    }
     if (m_compiled->matchContext && m_compiled->jitStack) {
         pcre2_jit_stack_assign(m_compiled->matchContext.get(), nullptr,
                                m_compiled->jitStack.get());
@@ -142,4 +154,17 @@ int Regex::Execute(const char* text, int length, int start, int* offsets, int of
     }
     std::fill(offsets + copied * 2, offsets + callerPairs * 2, -1);
     return result;
+}
+
+std::string Regex::MatchErrorText(int error)
+{
+    if (error == PCRE2_ERROR_MATCHLIMIT || error == PCRE2_ERROR_DEPTHLIMIT ||
+        error == PCRE2_ERROR_HEAPLIMIT || error == PCRE2_ERROR_JIT_STACKLIMIT) {
+        return "the expression needs too much backtracking";
+    }
+    PCRE2_UCHAR message[256];
+    if (pcre2_get_error_message(error, message, sizeof(message)) < 0) {
+        return "regular expression matching error " + std::to_string(error);
+    }
+    return reinterpret_cast<const char*>(message);
 }

@@ -31,6 +31,10 @@ public:
     // error. Only the first two thirds of `offsets` receive pairs; unset groups read -1.
     int Execute(const char* text, int length, int start, int* offsets, int offsetCount) const;
 
+    // What an engine error from Execute means, for the user: "the expression needs too much
+    // backtracking" when a pattern ran into the matching limits, otherwise the engine's text.
+    static std::string MatchErrorText(int error);
+
 private:
     struct Compiled;
     std::unique_ptr<Compiled> m_compiled;

@@ -211,3 +211,35 @@ TEST_F(DocumentEditTest, TypingBesideALineBreakJustTypedUndoesCleanly)
     EXPECT_EQ(UndoStep(), "hello\n world\nsecond line\nthird");
     EXPECT_EQ(UndoStep(), m_original);
 }
+
+TEST_F(DocumentEditTest, ReplaceInLineIsOneStepThatUndoesAndRedoesExactly)
+{
+    // A longer, a shorter and an empty text, the last at the line's end.
+    m_document.StartUndoGroup();
+    EXPECT_TRUE(m_document.ReplaceInLine(0, 0, 5, "goodbye"));
+    EXPECT_TRUE(m_document.ReplaceInLine(0, 1, 6, "2nd"));
+    EXPECT_TRUE(m_document.ReplaceInLine(4, 2, 1, ""));
+    m_document.EndUndoGroup();
+    const std::string grouped = "goodbye world\n2nd line\nthir";
+    EXPECT_EQ(AllText(m_document), grouped);
+
+    // Outside a group each replacement is a step of its own, even beside typing.
+    EXPECT_TRUE(m_document.ReplaceInLine(8, 0, 5, "all"));
+    Type(11, 0, "!");
+    EXPECT_EQ(UndoStep(), "goodbye all\n2nd line\nthir");
+    EXPECT_EQ(UndoStep(), grouped);
+    int x = -1, y = -1;
+    EXPECT_EQ(UndoStep(), m_original);
+    EXPECT_FALSE(m_document.IsModified());
+    ASSERT_TRUE(m_document.Redo(&x, &y));
+    EXPECT_EQ(AllText(m_document), grouped);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(4, 2));
+
+    // A range beyond the line or a text with a line break changes nothing.
+    const int records = m_document.m_undoRecords.Size();
+    EXPECT_FALSE(m_document.ReplaceInLine(10, 0, 4, "x"));
+    EXPECT_FALSE(m_document.ReplaceInLine(0, 3, 0, "x"));
+    EXPECT_FALSE(m_document.ReplaceInLine(0, 0, 1, "a\nb"));
+    EXPECT_EQ(AllText(m_document), grouped);
+    EXPECT_EQ(m_document.m_undoRecords.Size(), records);
+}

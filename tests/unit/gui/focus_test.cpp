@@ -94,14 +94,25 @@ TEST_F(FocusTest, FocusCommandsMoveToTheNeighbourOrLeaveTheFocus)
         Widget* focus;
         int expectedFront;
     };
+    // The pages in order: search results, Python output, the commands, the probe.
+    Widget* results = &Find<Widget>("SearchResultsView");
+    Widget* python = &Find<Widget>("PythonOutput");
+    const int commands = m_output->IndexOf(m_commands);
+    const int probe = m_output->IndexOf(m_page);
+    ASSERT_EQ(m_output->IndexOf(results), 0);
+    ASSERT_EQ(m_output->IndexOf(python), 1);
     const std::vector<MoveCase> cases = {
-        {"down from the document", m_doc, 0, "MoveFocusDown", m_commands, 0},
-        {"up from the commands", m_commands, 0, "MoveFocusUp", m_doc, 0},
-        {"up from the document, nothing above", m_doc, 0, "MoveFocusUp", m_doc, 0},
-        {"right from the commands to the next page", m_commands, 0, "MoveFocusRight", m_page, 1},
-        {"left from the last page", m_page, 1, "MoveFocusLeft", m_commands, 0},
-        {"left from the first page, nothing beside", m_commands, 0, "MoveFocusLeft", m_commands, 0},
-        {"right from the document, nothing beside", m_doc, 0, "movefocusright", m_doc, 0},
+        {"down from the document", m_doc, commands, "MoveFocusDown", m_commands, commands},
+        {"up from the commands", m_commands, commands, "MoveFocusUp", m_doc, commands},
+        {"up from the document, nothing above", m_doc, commands, "MoveFocusUp", m_doc, commands},
+        {"right from the commands to the next page", m_commands, commands, "MoveFocusRight",
+         m_page, probe},
+        {"left from the last page", m_page, probe, "MoveFocusLeft", m_commands, commands},
+        {"left from the commands to the page before", m_commands, commands, "MoveFocusLeft",
+         python, 1},
+        {"left from the first page, nothing beside", results, 0, "MoveFocusLeft", results, 0},
+        {"right from the document, nothing beside", m_doc, commands, "movefocusright", m_doc,
+         commands},
     };
     for (const MoveCase& item : cases) {
         SCOPED_TRACE(item.what);

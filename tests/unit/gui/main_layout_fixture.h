@@ -72,6 +72,8 @@ protected:
         docInner.RemoveChild("BLANK_FOR_DOCVIEW_MANAGER");
         docInner.AddChild(m_doc);
         m_gui->m_currentDocView = [this] { return m_doc; };
+        // The results pages come before the commands; the tests here look at the commands.
+        m_output->SetForeground(m_output->IndexOf(m_commands));
         m_gui->SetFocus(m_commands);
         Step();
     }

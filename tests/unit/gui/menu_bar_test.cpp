@@ -110,6 +110,23 @@ TEST_F(MenuBarTest, AltAloneThenArrowsAndEnterChooseAnItem)
     EXPECT_FALSE(m_bar.m_active);
 }
 
+TEST_F(MenuBarTest, AltUsedByAHotkeyDoesNotOpenTheBarWhenLetGo)
+{
+    // The find bar's "Match case" tick box takes Alt+C while the bar has the focus.
+    SendCommandAndDiscard("test", "FindBar", "setMode", "mode=0");
+    Step();
+    Key(KeyCode::Alt, true);
+    Step();
+    Key('C', true);
+    Step();
+    Key('C', false);
+    Key(KeyCode::Alt, false);
+    Step();
+    Step();
+    EXPECT_NE(m_gui->m_focus, &m_bar);
+    EXPECT_EQ(m_bar.m_openMenu, nullptr);
+}
+
 TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
 {
     Key(KeyCode::Alt, true);

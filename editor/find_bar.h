@@ -1,0 +1,136 @@
+#pragma once
+
+#include "editor/document_finder.h"
+#include "gui/widget.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DocView;
+class EditBox;
+class FileSource;
+class IconButton;
+class Regex;
+class SearchResultsSink;
+class TextButton;
+class TickBox;
+
+enum class FindBarMode { Find = 0, Replace = 1, FindInFiles = 2, ReplaceInFiles = 3 };
+
+// The panel, hidden until asked for, at the head of the documents, in which the user finds
+// and replaces in the current document or in files on disk. The file modes run a little each
+// frame (busy) until the walk ends or the user stops it, and write what they find to the
+// results view "SearchResultsView". Reached as "FindBar".
+class FindBar : public Widget
+{
+public:
+    explicit FindBar(Widget* parent);
+    ~FindBar() override;
+
+    bool HasFocus() override;
+    char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
+    bool HandlesCommand(const char* command) override;
+    void SetRect(int left, int top, int width, int height) override;
+    // The bar, its tick boxes by name, and "EditBox" for the current edit box.
+    Widget* GetWidgetByName(const char* name) override;
+    void Advance() override;
+    void Render() override;
+
+    // A mode outside 0..3 is a fatal assertion and changes nothing. Opens the bar.
+    void SetMode(int mode);
+    // The Find box takes the current document's selection, or the word at its cursor; the
+    // bar shows and takes the focus.
+    void OpenBar();
+    // Stops a running file search; otherwise hides the bar and gives the focus back to the
+    // current document view.
+    void CloseBar();
+    // Moves the current edit box on or back, wrapping round the mode's boxes (those in use).
+    void SelectNextEditBox(bool forward);
+
+    bool CompileSearchExpression();
+    void FindInDoc(bool directionInverse);
+    void ReplaceInDoc();
+    void ReplaceAllInDoc();
+
+    // Find or replace in files.
+    void StartFilesSearch();
+    // Compiles the File filter box's globs; an empty box becomes "*".
+    void UpdateFilterList();
+    bool FilenameMatchesFilters(const char* name) const;
+    // One file each; the walk's end writes the totals.
+    void FindInFilesStep();
+    void ReplaceInFilesStep();
+    void StopFilesSearch();
+    bool IsBusy() const { return m_fileSource != nullptr; }
+
+    FindBarMode GetMode() const { return m_mode; }
+    EditBox* CurrentEditBox() const;
+    int FilterCount() const { return static_cast<int>(m_filters.size()); }
+    // "3 of 17" after a search in the document; empty before one.
+    const std::string& MatchCountText() const { return m_matchCountText; }
+
+    std::unique_ptr<TickBox> m_matchCase;
+    std::unique_ptr<TickBox> m_backwards;
+    std::unique_ptr<TickBox> m_wholeWord;
+    std::unique_ptr<TickBox> m_regex;
+    std::unique_ptr<TickBox> m_openFilesOnly;
+    std::unique_ptr<EditBox> m_findBox;
+    std::unique_ptr<EditBox> m_replaceBox;
+    std::unique_ptr<EditBox> m_filterBox;
+    std::unique_ptr<EditBox> m_pathBox;
+    std::unique_ptr<TextButton> m_cdButton;
+    std::unique_ptr<TextButton> m_browseButton;
+    std::unique_ptr<TextButton> m_findNextButton;
+    std::unique_ptr<TextButton> m_replaceButton;
+    std::unique_ptr<TextButton> m_replaceAllButton;
+    std::unique_ptr<TextButton> m_goButton;
+    std::unique_ptr<IconButton> m_closeButton;
+
+    FindBarMode m_mode = FindBarMode::Find;
+    std::vector<EditBox*> m_editBoxes;  // the mode's boxes in Tab order
+    int m_currentEditBox = 0;
+    std::unique_ptr<FileSource> m_fileSource;  // set while busy
+    std::string m_searchRoot;
+    std::vector<std::unique_ptr<Regex>> m_filters;
+    int m_filesInPath = 0;
+    int m_filesMatched = 0;
+    int m_filesWithHits = 0;
+    int m_totalHits = 0;
+    DocumentFinder m_finder;
+
+private:
+    static constexpr int kModeHeights[4] = {48, 48, 70, 92};
+    static constexpr int kEditBoxCounts[4] = {1, 2, 3, 4};
+
+    bool InFileMode() const { return m_mode >= FindBarMode::FindInFiles; }
+    // The number of edit boxes Tab goes through: fewer while only open files are searched.
+    int EditBoxesInUse() const;
+    FindOptions Options() const;
+    // The status bar message of an operation, if it has one.
+    static void Report(const FindMessage& message);
+    // The current document view and its document; null without one.
+    static DocView* CurrentView();
+    // Recounts the matches for "3 of 17".
+    void UpdateMatchCount();
+    char* HandleBusyCommand(const char* command);
+    void Browse();
+    void SetPathToCurrentFolder();
+
+    // Layout and drawing.
+    void LayOutTickRow(int top, int right, std::initializer_list<TickBox*> rightToLeft);
+    void AdvanceChildren();
+    void TakeClickedEditBox();
+    std::string StopKeyName() const;
+
+    // The results view, which must exist while busy.
+    SearchResultsSink* Results() const;
+    void AddResult(const std::string& text, const char* path = nullptr, int lineNumber = -1) const;
+    void FilesStep(bool replacing);
+    void FinishFilesSearch();
+    int SearchOneFile(const std::string& path);
+    int ReplaceInOneFile(const std::string& path);
+
+    std::string m_matchCountText;
+};

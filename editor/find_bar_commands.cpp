@@ -1,0 +1,116 @@
+// The find bar's command words, from its buttons, its edit boxes, key bindings and menus.
+
+#include "editor/find_bar.h"
+
+#include "command/command_arguments.h"
+#include "command/command_result.h"
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "gui/edit_box.h"
+#include "gui/status_bar.h"
+#include "gui/tick_box.h"
+#include "lib/string_utils.h"
+#include "system/file_helpers.h"
+
+bool FindBar::HandlesCommand(const char* command)
+{
+    return IsAmong(command, {"CdButton", "BrowseButton", "FindNextButton", "FindInDoc",
+                             "ReplaceButton", "ReplaceInDoc", "ReplaceAllButton",
+                             "ReplaceAllInDoc", "GoButton", "EditBoxReturn", "close",
+                             "insert_text", "open", "toggleHidden", "stop", "setMode",
+                             "NextEditBox", "PrevEditBox"});
+}
+
+char* FindBar::HandleBusyCommand(const char* command)
+{
+    if (IsAmong(command, {"close", "stop"})) {
+        StopFilesSearch();
+        return g_nothing;
+    }
+    if (g_statusBar) {
+        g_statusBar->ShowError(m_mode == FindBarMode::FindInFiles
+                                   ? "Find-in-files is busy. Command ignored."
+                                   : "Replace-in-files is busy. Command ignored.");
+    }
+    return nullptr;
+}
+
+char* FindBar::HandleCommand(const char* sender, const char* command, const char* arguments)
+{
+    if (IsBusy()) {
+        return HandleBusyCommand(command);
+    }
+    const bool directionInverse = GetBoolArg(arguments, "directionInverse", false);
+    if (IsAmong(command, {"CdButton"})) {
+        SetPathToCurrentFolder();
+    } else if (IsAmong(command, {"BrowseButton"})) {
+        Browse();
+    } else if (IsAmong(command, {"FindNextButton", "FindInDoc"})) {
+        FindInDoc(directionInverse);
+    } else if (IsAmong(command, {"ReplaceButton", "ReplaceInDoc"})) {
+        ReplaceInDoc();
+    } else if (IsAmong(command, {"ReplaceAllButton", "ReplaceAllInDoc"})) {
+        ReplaceAllInDoc();
+    } else if (IsAmong(command, {"GoButton"})) {
+        StartFilesSearch();
+    } else if (IsAmong(command, {"EditBoxReturn"})) {
+        if (m_mode == FindBarMode::Find) {
+            FindInDoc(false);
+        } else if (m_mode == FindBarMode::Replace) {
+            ReplaceInDoc();
+        } else {
+            StartFilesSearch();
+        }
+    } else if (IsAmong(command, {"close"})) {
+        CloseBar();
+    } else if (IsAmong(command, {"insert_text"})) {
+        if (EditBox* box = CurrentEditBox()) {
+            DeleteCommandResult(box->HandleCommand(sender, command, arguments));
+        }
+    } else if (IsAmong(command, {"open"})) {
+        OpenBar();
+    } else if (IsAmong(command, {"toggleHidden"})) {
+        if (IsHidden()) {
+            OpenBar();
+        } else {
+            CloseBar();
+        }
+    } else if (IsAmong(command, {"stop"})) {
+        // Nothing runs.
+    } else if (IsAmong(command, {"setMode"})) {
+        SetMode(GetIntArg(arguments, "mode", -1));
+    } else if (IsAmong(command, {"NextEditBox", "PrevEditBox"})) {
+        SelectNextEditBox(IsAmong(command, {"NextEditBox"}));
+    } else {
+        return nullptr;
+    }
+    return g_nothing;
+}
+
+void FindBar::SetPathToCurrentFolder()
+{
+    DocView* view = CurrentView();
+    if (!view) {
+        return;
+    }
+    std::string folder = view->GetDocument().m_path.m_directory;
+    if (folder.empty()) {
+        return;
+    }
+    NormalisePath(folder);
+    m_pathBox->SetText(folder.c_str());
+}
+
+// The desktop's file chooser offers no folder mode, so there is no folder browser: the Path
+// box is typed, or set to the current document's folder with ".".
+void FindBar::Browse()
+{
+    if (g_statusBar) {
+        g_statusBar->ShowError("Browse for folder failed");
+    }
+    std::string folder = m_pathBox->GetText();
+    if (!folder.empty()) {
+        NormalisePath(folder);
+        m_pathBox->SetText(folder.c_str());
+    }
+}

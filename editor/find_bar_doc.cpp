@@ -1,0 +1,106 @@
+// Find and replace in the current document, through the document finder.
+
+#include "editor/find_bar.h"
+
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "editor/search_marks.h"
+#include "gui/edit_box.h"
+#include "gui/tick_box.h"
+
+#include <cstdio>
+
+namespace {
+
+// A match is selected: scroll it into view with room round it.
+void ShowMatch(DocView& view)
+{
+    view.SetCursorMargin(0.3f);
+}
+
+}  // namespace
+
+bool FindBar::CompileSearchExpression()
+{
+    FindMessage message;
+    const bool compiled = m_finder.Compile(m_findBox->GetText(), Options(), &message);
+    Report(message);
+    return compiled;
+}
+
+void FindBar::FindInDoc(bool directionInverse)
+{
+    if (m_mode != FindBarMode::Find && m_mode != FindBarMode::Replace) {
+        return;
+    }
+    DocView* view = CurrentView();
+    if (!view || !CompileSearchExpression()) {
+        return;
+    }
+    const bool backwards = m_backwards->m_ticked != directionInverse;
+    FindMessage message;
+    const bool found =
+        m_finder.FindNext(view->GetDocument(), backwards, m_wholeWord->m_ticked, &message);
+    Report(message);
+    if (found) {
+        ShowMatch(*view);
+    }
+    UpdateMatchCount();
+}
+
+void FindBar::ReplaceInDoc()
+{
+    if (m_mode != FindBarMode::Replace) {
+        return;
+    }
+    DocView* view = CurrentView();
+    if (!view || !CompileSearchExpression()) {
+        return;
+    }
+    FindMessage message;
+    const bool found =
+        m_finder.Replace(view->GetDocument(), m_replaceBox->GetText(), Options(), &message);
+    Report(message);
+    if (found) {
+        ShowMatch(*view);
+    }
+    UpdateMatchCount();
+}
+
+void FindBar::ReplaceAllInDoc()
+{
+    if (m_mode != FindBarMode::Replace) {
+        return;
+    }
+    DocView* view = CurrentView();
+    if (!view || !CompileSearchExpression()) {
+        return;
+    }
+    FindMessage message;
+    m_finder.ReplaceAll(view->GetDocument(), m_replaceBox->GetText(), Options(), &message);
+    Report(message);
+    UpdateMatchCount();
+}
+
+void FindBar::UpdateMatchCount()
+{
+    m_matchCountText.clear();
+    g_searchMarks.Set(m_findBox->GetText(), m_regex->m_ticked, m_matchCase->m_ticked,
+                      m_wholeWord->m_ticked);
+    DocView* view = CurrentView();
+    if (!view || !m_finder.IsCompiled()) {
+        return;
+    }
+    int selected = 0;
+    const int count = m_finder.CountMatches(view->GetDocument(), m_wholeWord->m_ticked, &selected);
+    if (count < 0) {
+        return;
+    }
+    char text[64];
+    if (selected > 0) {
+        std::snprintf(text, sizeof text, "%d of %d", selected, count);
+    } else {
+        std::snprintf(text, sizeof text, "%d %s", count, count == 1 ? "match" : "matches");
+    }
+    m_matchCountText = text;
+}

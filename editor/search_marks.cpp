@@ -1,0 +1,51 @@
+#include "editor/search_marks.h"
+
+#include "document/document.h"
+#include "lib/string_utils.h"
+
+#include <memory>
+
+SearchMarks g_searchMarks;
+
+bool SearchMarks::Set(const std::string& findText, bool regularExpression, bool matchCase,
+                      bool wholeWord)
+{
+    m_active = false;
+    if (findText.empty()) {
+        return false;
+    }
+    std::string pattern = findText;
+    if (!regularExpression) {
+        const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
+        pattern = escaped.get();
+    }
+    if (!m_regex.Compile(pattern.c_str(), !matchCase)) {
+        return false;
+    }
+    m_wholeWord = wholeWord;
+    m_active = true;
+    return true;
+}
+
+void SearchMarks::ForEachMatch(std::string_view line,
+                               const std::function<void(int, int)>& mark) const
+{
+    if (!m_active || line.empty()) {
+        return;
+    }
+    const int length = static_cast<int>(line.size());
+    int offsets[Regex::kOffsetCount];
+    int start = 0;
+    for (int count = 0; count < kMaxPerLine && start <= length; ++count) {
+        const int result = MatchInLine(m_regex, line.data(), length, start, offsets,
+                                       Regex::kOffsetCount, m_wholeWord);
+        if (result <= 0) {
+            return;
+        }
+        if (offsets[1] > offsets[0]) {
+            mark(offsets[0], offsets[1]);
+        }
+        // An empty match is never taken twice at the same place.
+        start = offsets[1] > offsets[0] ? offsets[1] : offsets[0] + 1;
+    }
+}

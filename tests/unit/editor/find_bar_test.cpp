@@ -1,0 +1,316 @@
+// The find bar in the main window: its modes and edit boxes, Tab between them, the busy state
+// of a find in files, the file-name filters, the walk over a folder and what the Find box is
+// given when the bar opens.
+
+#include "document/document.h"
+#include "editor/doc_view.h"
+#include "editor/find_bar.h"
+#include "editor/results_view.h"
+#include "editor/search_marks.h"
+#include "gui/edit_box.h"
+#include "gui/icon_button.h"
+#include "gui/status_bar.h"
+#include "gui/tick_box.h"
+
+#include "support/document_fixture.h"
+#include "unit/gui/main_layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands in for the results view: keeps the lines it is given.
+class FindBarTest : public MainLayoutFixture
+{
+protected:
+    FindBarTest()
+        : m_bar(Find<FindBar>("FindBar")), m_results(Find<ResultsView>("SearchResultsView"))
+    {
+    }
+
+    // The lines the search wrote, as the view shows them, without the empty line the view
+    // keeps when it is cleared.
+    std::vector<std::string> ResultLines() const
+    {
+        std::vector<std::string> lines;
+        for (int i = 1; i < m_results.NumLines(); ++i) {
+            lines.push_back(m_results.Line(i).m_text);
+        }
+        return lines;
+    }
+
+    std::vector<std::string> EditBoxNames() const
+    {
+        std::vector<std::string> names;
+        for (const EditBox* box : m_bar.m_editBoxes) {
+            names.push_back(box->GetName());
+        }
+        return names;
+    }
+
+    std::string CurrentBoxName() const
+    {
+        const EditBox* box = m_bar.CurrentEditBox();
+        return box ? box->GetName() : "(none)";
+    }
+
+    // Runs frames until the file search is over; false if it never ends.
+    bool RunFilesSearch()
+    {
+        for (int frame = 0; frame < 100 && m_bar.IsBusy(); ++frame) {
+            Step();
+        }
+        return !m_bar.IsBusy();
+    }
+
+    std::string MakeFolder(const std::vector<std::string>& files)
+    {
+        const std::filesystem::path root = std::filesystem::path(m_folder.Path()) / "tree";
+        for (const std::string& file : files) {
+            const std::filesystem::path path = root / file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << "one\ntwo\n";
+        }
+        return root.string();
+    }
+
+    FindBar& m_bar;
+    ResultsView& m_results;
+};
+
+}  // namespace
+
+TEST_F(FindBarTest, EachModeHasItsEditBoxesAndHeightAndOpensTheBarAboveTheDocument)
+{
+    EXPECT_TRUE(m_bar.IsHidden());
+    struct Case {
+        const char* mode;
+        int height;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"mode=0", 48, {"FindEditBox"}},
+        {"mode=1", 48, {"FindEditBox", "ReplaceEditBox"}},
+        {"mode=2", 70, {"FindEditBox", "PathEditBox", "FilePatternEditBox"}},
+        {"mode=3", 92, {"FindEditBox", "ReplaceEditBox", "PathEditBox", "FilePatternEditBox"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mode);
+        m_bar.SelectNextEditBox(true);
+        EXPECT_EQ(Send("test", "FindBar", "setMode", row.mode), "nothing");
+        Step(0.3, true);
+        EXPECT_EQ(m_bar.m_height, row.height);
+        // The boxes start after their labels and end before the tick boxes and the close
+        // button.
+        for (const EditBox* box : m_bar.m_editBoxes) {
+            EXPECT_EQ(box->m_left, m_bar.m_left + 60);
+            EXPECT_GT(box->m_width, 100);
+            EXPECT_LT(box->m_left + box->m_width, m_bar.m_matchCase->m_left);
+        }
+        EXPECT_EQ(m_bar.m_closeButton->m_left + m_bar.m_closeButton->m_width,
+                  m_bar.m_left + m_bar.m_width - 4);
+        EXPECT_EQ(EditBoxNames(), row.boxes);
+        EXPECT_EQ(CurrentBoxName(), "FindEditBox");
+        EXPECT_FALSE(m_bar.IsHidden());
+        EXPECT_EQ(m_gui->m_focus, &m_bar);
+        EXPECT_LE(m_bar.m_top + m_bar.m_height, m_doc->m_top);
+        EXPECT_EQ(m_gui->GetWidgetByName("EditBox"), m_bar.CurrentEditBox());
+    }
+
+    // Closing gives the focus back to the document, which takes the bar's room again.
+    EXPECT_EQ(Send("test", "FindBar", "close"), "nothing");
+    Step();
+    EXPECT_TRUE(m_bar.IsHidden());
+    EXPECT_EQ(m_gui->m_focus, m_doc);
+    EXPECT_EQ(Send("test", "FindBar", "toggleHidden"), "nothing");
+    EXPECT_FALSE(m_bar.IsHidden());
+    EXPECT_EQ(Send("test", "FindBar", "NoSuchCommand"), "(null)");
+}
+
+TEST_F(FindBarTest, TabGoesRoundTheBoxesInUse)
+{
+    struct Case {
+        int mode;
+        bool openFilesOnly;
+        const char* moves;  // n: next, p: previous
+        std::vector<std::string> visited;
+    };
+    const Case cases[] = {
+        {0, false, "np", {"FindEditBox", "FindEditBox"}},
+        {1, false, "nnp", {"ReplaceEditBox", "FindEditBox", "ReplaceEditBox"}},
+        {2, false, "nnnp", {"PathEditBox", "FilePatternEditBox", "FindEditBox",
+                            "FilePatternEditBox"}},
+        {2, true, "np", {"FindEditBox", "FindEditBox"}},
+        {3, false, "pn", {"FilePatternEditBox", "FindEditBox"}},
+        {3, true, "nnp", {"ReplaceEditBox", "FindEditBox", "ReplaceEditBox"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::to_string(row.mode) + " " + row.moves);
+        SendCommandAndDiscard("test", "SearchInOpenFiles", row.openFilesOnly ? "Select" : "Clear",
+                              nullptr);
+        m_bar.SetMode(row.mode);
+        std::vector<std::string> visited;
+        for (const char* move = row.moves; *move; ++move) {
+            Send("test", "FindBar", *move == 'n' ? "NextEditBox" : "PrevEditBox");
+            visited.push_back(CurrentBoxName());
+        }
+        EXPECT_EQ(visited, row.visited);
+    }
+
+    // Ticking "Search open files only" while the Path box is current brings it back to a box
+    // still in use.
+    SendCommandAndDiscard("test", "SearchInOpenFiles", "Clear", nullptr);
+    m_bar.SetMode(3);
+    Send("test", "FindBar", "PrevEditBox");
+    ASSERT_EQ(CurrentBoxName(), "FilePatternEditBox");
+    SendCommandAndDiscard("test", "SearchInOpenFiles", "Select", nullptr);
+    Step();
+    EXPECT_EQ(CurrentBoxName(), "ReplaceEditBox");
+    SendCommandAndDiscard("test", "SearchInOpenFiles", "Clear", nullptr);
+}
+
+TEST_F(FindBarTest, FileFiltersSplitOnSeparatorsAndMatchWholeNames)
+{
+    struct Case {
+        const char* filters;
+        int count;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.cpp;*.h  *.txt", 3, "x.txt", true},
+        {"*.cpp;*.h  *.txt", 3, "x.c", false},
+        {"*.c", 1, "x.cpp", false},
+        {"*.c", 1, "x.c", true},
+        {"*.c", 1, "xc", false},
+        {"*.CPP", 1, "Main.cpp", true},
+        {"a?b", 1, "b", true},
+        {",:; ,", 0, "x", false},
+        {"", 1, "anything.at.all", true},
+        {"[;*.h", 1, "x.h", true},
+    };
+    m_bar.SetMode(2);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.filters) + " " + row.name);
+        m_bar.m_filterBox->SetText(row.filters);
+        m_bar.UpdateFilterList();
+        EXPECT_EQ(m_bar.FilterCount(), row.count);
+        EXPECT_EQ(m_bar.FilenameMatchesFilters(row.name), row.matches);
+    }
+    // The last case's "[" is no expression: reported and left out, the rest still in force.
+    EXPECT_STREQ(g_statusBar->m_message,
+                 "Regular expression compilation failed in UpdateFilterList (glob was [)");
+    m_bar.m_filterBox->SetText("");
+    m_bar.UpdateFilterList();
+    EXPECT_EQ(m_bar.m_filterBox->GetText(), "*");
+
+    // A filter over 999 characters ends the list; the ones before it stay.
+    const std::string tooLong = "*.c;" + std::string(1000, 'a') + ";*.h";
+    m_bar.m_filterBox->SetText(tooLong.c_str());
+    m_bar.UpdateFilterList();
+    EXPECT_EQ(m_bar.FilterCount(), 1);
+    EXPECT_STREQ(g_statusBar->m_message, "File name filter too long (1000 char limit)");
+}
+
+TEST_F(FindBarTest, AFolderWalkCountsFilesAndEndsWithTheTotals)
+{
+    const std::string root = MakeFolder({"a.cpp", "sub/b.h", "sub/deeper/c.txt"});
+    m_bar.SetMode(2);
+    m_bar.m_findBox->SetText("one");
+    m_bar.m_pathBox->SetText(root.c_str());
+    m_bar.m_filterBox->SetText("*.cpp;*.h");
+    EXPECT_EQ(Send("test", "FindBar", "GoButton"), "nothing");
+    ASSERT_TRUE(RunFilesSearch());
+    const std::vector<std::string> lines = ResultLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines.front(), "Searching in " + root + "/...");
+    const std::vector<std::string> totals(lines.end() - 5, lines.end());
+    EXPECT_EQ(totals, (std::vector<std::string>{"", "Path contained 3 files",
+                                                 "Filter matched 2 files",
+                                                 "Match found in 0 files",
+                                                 "Total of 0 matches found"}));
+    EXPECT_EQ(m_results.m_cursorLine, 0);
+
+    // A folder that cannot be read is reported before the heading, and nothing runs.
+    m_bar.m_pathBox->SetText((root + "/missing").c_str());
+    Send("test", "FindBar", "EditBoxReturn");
+    EXPECT_FALSE(m_bar.IsBusy());
+    const std::vector<std::string> missing = ResultLines();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_FALSE(missing[0].empty());
+    EXPECT_EQ(missing[1], "Searching in " + root + "/missing/...");
+}
+
+TEST_F(FindBarTest, WhileBusyOnlyStopAndCloseAreTaken)
+{
+    const std::string root = MakeFolder({"a.txt", "b.txt"});
+    struct Case {
+        int mode;
+        const char* busyMessage;
+    };
+    const Case cases[] = {
+        {2, "Find-in-files is busy. Command ignored."},
+        {3, "Replace-in-files is busy. Command ignored."},
+    };
+    for (const char* stopper : {"stop", "close"}) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(stopper) + " " + row.busyMessage);
+            m_bar.SetMode(row.mode);
+            m_bar.m_findBox->SetText("one");
+            m_bar.m_pathBox->SetText(root.c_str());
+            Send("test", "FindBar", "GoButton");
+            ASSERT_TRUE(m_bar.IsBusy());
+            m_bar.Render();
+            for (const char* command : {"FindInDoc", "setMode", "GoButton", "open"}) {
+                EXPECT_EQ(Send("test", "FindBar", command, "mode=0"), "(null)") << command;
+                EXPECT_STREQ(g_statusBar->m_message, row.busyMessage);
+            }
+            EXPECT_EQ(m_bar.GetMode(), static_cast<FindBarMode>(row.mode));
+            EXPECT_EQ(Send("test", "FindBar", stopper), "nothing");
+            EXPECT_FALSE(m_bar.IsBusy());
+            EXPECT_FALSE(m_bar.IsHidden()) << "closing while busy only stops";
+            const std::vector<std::string> lines = ResultLines();
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.back(), "Stopped");
+        }
+    }
+}
+
+TEST_F(FindBarTest, OpeningTakesTheSelectionOrTheWordAtTheCursor)
+{
+    auto* view = Adopt<DocView>(m_doc->m_parent);
+    DocumentFixture files;
+    ASSERT_TRUE(files.LoadText(view->GetDocument(), "alpha beta_2 gamma\nsecond line\n"));
+    m_gui->m_currentDocView = [view] { return view; };
+    Document& doc = view->GetDocument();
+    struct Case {
+        int fromX, fromY, toX, toY;  // a selection when the ends differ
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, "alpha"},
+        {8, 0, 8, 0, "beta_2"},
+        {6, 0, 18, 0, "beta_2 gamma"},
+        {12, 0, 6, 1, " gamma\nsecond"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.expected);
+        doc.SetCursor(row.fromX, row.fromY, false);
+        doc.SetCursor(row.toX, row.toY, true);
+        Send("test", "FindBar", "close");
+        Send("test", "FindBar", "open");
+        EXPECT_EQ(m_bar.m_findBox->GetText(), row.expected);
+    }
+
+    // A search marks its matches in the view until the bar closes.
+    Send("test", "FindBar", "FindInDoc");
+    EXPECT_TRUE(g_searchMarks.IsActive());
+    Send("test", "FindBar", "close");
+    EXPECT_FALSE(g_searchMarks.IsActive());
+    m_gui->m_currentDocView = [this] { return m_doc; };
+}
