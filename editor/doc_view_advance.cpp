@@ -10,6 +10,7 @@
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
 #include "gui/menu_bar.h"
+#include "gui/smooth_scroll.h"
 #include "gui/vscroll_bar.h"
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
@@ -156,34 +157,11 @@ void DocView::LimitScrollTargets()
     m_hScrollTarget = std::max(m_hScrollTarget, 0.0);
 }
 
-// The displayed offsets move towards their targets by a share of the distance that grows with
-// the frame time. The share per step is at most the whole distance: a larger one would
-// overshoot further every step, and a fast "ScrollRate" would fling the view away.
 void DocView::SmoothScroll()
 {
     const float setting = g_prefsManager ? g_prefsManager->GetFloat("ScrollRate") : 1.0f;
-    const double rate = static_cast<double>(setting) * 3.0;
-    const double frameTime = g_advanceTime;
-
-    const double verticalShare = std::min(std::min(frameTime, 0.2) * rate, 1.0);
-    for (int step = 0; step < 6; ++step) {
-        if (std::abs(m_vScrollTarget - m_vScroll) < 1.0 || rate < 0.1) {
-            m_vScroll = m_vScrollTarget;
-            break;
-        }
-        m_vScroll += (m_vScrollTarget - m_vScroll) * verticalShare;
-        RequestRedraw();
-    }
-    m_vScroll = std::max(m_vScroll, 0.0);
-
-    if (rate < 0.1) {
-        m_hScroll = m_hScrollTarget;
-    } else if (std::abs(m_hScroll - m_hScrollTarget) > 0.1) {
-        const double horizontalShare = std::min(std::min(frameTime, 0.3) * rate, 1.0);
-        for (int step = 0; step < 3; ++step) {
-            m_hScroll += (m_hScrollTarget - m_hScroll) * horizontalShare;
-        }
-        m_hScroll = std::max(m_hScroll, 0.0);
+    if (::SmoothScroll(m_vScroll, m_vScrollTarget, m_hScroll, m_hScrollTarget,
+                       static_cast<double>(setting) * 3.0, g_advanceTime)) {
         RequestRedraw();
     }
 }

@@ -5,11 +5,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 class DocView;
 class EditBox;
+class FileDialogRunner;
 class FileSource;
 class IconButton;
 class Regex;
@@ -101,6 +104,13 @@ public:
     DocumentFinder m_finder;
 
 private:
+    // The folder browser runs on a thread of its own; the folder it hands over waits here until
+    // the frame that sees it finished takes it (an empty path: cancelled or failed).
+    std::mutex m_browsedLock;
+    std::optional<std::string> m_browsed;
+    std::string m_browseStart;
+    std::unique_ptr<FileDialogRunner> m_browser;
+
     static constexpr int kModeHeights[4] = {48, 48, 70, 92};
     static constexpr int kEditBoxCounts[4] = {1, 2, 3, 4};
 
@@ -116,6 +126,9 @@ private:
     void UpdateMatchCount();
     char* HandleBusyCommand(const char* command);
     void Browse();
+    // Puts the finished browser's answer into the Path box.
+    void TakeBrowsedFolder();
+    void TakeBrowsedFolderLocked();
     void SetPathToCurrentFolder();
 
     // Layout and drawing.

@@ -6,6 +6,7 @@
 #include "command/command_result.h"
 #include "document/document.h"
 #include "editor/doc_view.h"
+#include "editor/file_dialog_runner.h"
 #include "gui/edit_box.h"
 #include "gui/status_bar.h"
 #include "gui/tick_box.h"
@@ -101,16 +102,54 @@ void FindBar::SetPathToCurrentFolder()
     m_pathBox->SetText(folder.c_str());
 }
 
-// The desktop's file chooser offers no folder mode, so there is no folder browser: the Path
-// box is typed, or set to the current document's folder with ".".
+// The desktop's folder chooser, on a thread of its own so the window keeps drawing. It starts
+// in the Path box's folder (the root folder without a document); the next frames put the
+// answer into the Path box.
 void FindBar::Browse()
 {
-    if (g_statusBar) {
-        g_statusBar->ShowError("Browse for folder failed");
+    if (m_browser) {
+        return;
     }
-    std::string folder = m_pathBox->GetText();
-    if (!folder.empty()) {
-        NormalisePath(folder);
-        m_pathBox->SetText(folder.c_str());
+    m_browseStart = CurrentView() ? m_pathBox->GetText() : std::string("/");
+    const std::string chooser = FileChooser::FindInstalled();
+    if (!chooser.empty()) {
+        m_browser = std::make_unique<FileDialogRunner>(
+            chooser, FileChooser::Mode::Folder, m_browseStart,
+            [this](std::vector<std::string> paths) {
+                std::lock_guard<std::mutex> lock(m_browsedLock);
+                m_browsed = paths.empty() ? std::string() : paths.front();
+            });
+        if (m_browser->Start()) {
+            return;
+        }
+        m_browser.reset();
     }
+    std::lock_guard<std::mutex> lock(m_browsedLock);
+    m_browsed = std::string();
+    TakeBrowsedFolderLocked();
+}
+
+// The chooser hands over nothing when the user cancelled or it failed.
+void FindBar::TakeBrowsedFolder()
+{
+    std::lock_guard<std::mutex> lock(m_browsedLock);
+    if (!m_browsed) {
+        m_browsed = std::string();
+    }
+    TakeBrowsedFolderLocked();
+}
+
+// Cancelled or failed: the start folder stays, tidied.
+void FindBar::TakeBrowsedFolderLocked()
+{
+    std::string folder = *m_browsed;
+    m_browsed.reset();
+    if (folder.empty()) {
+        if (g_statusBar) {
+            g_statusBar->ShowError("Browse for folder failed");
+        }
+        folder = m_browseStart;
+    }
+    NormalisePath(folder);
+    m_pathBox->SetText(folder.c_str());
 }

@@ -4,6 +4,7 @@
 #include "editor/find_bar.h"
 
 #include "config/keyboard_shortcut_manager.h"
+#include "editor/file_dialog_runner.h"
 #include "gui/edit_box.h"
 #include "gui/gui_manager.h"
 #include "gui/icon_button.h"
@@ -273,6 +274,10 @@ void FindBar::Advance()
         return;
     }
     AdvanceChildren();
+    if (m_browser && m_browser->IsFinished()) {
+        m_browser.reset();
+        TakeBrowsedFolder();
+    }
     if (EditBox* box = CurrentEditBox()) {
         box->Update();
     }

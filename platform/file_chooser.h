@@ -10,7 +10,7 @@
 class FileChooser
 {
 public:
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder };
 
     // The installed chooser's program name, or empty when there is none.
     static std::string FindInstalled();
@@ -18,8 +18,9 @@ public:
     explicit FileChooser(std::string program) : m_program(std::move(program)) {}
 
     // Open: every file the user picked (several allowed), starting in `start` (a folder, may be
-    // empty). Save: the one path, starting from `start` as the suggested name. Empty when the
-    // user cancelled or the chooser could not run.
+    // empty). Save: the one path, starting from `start` as the suggested name. Folder: the one
+    // folder picked, starting in `start`. Empty when the user cancelled or the chooser could
+    // not run.
     std::vector<std::string> Run(Mode mode, const std::string& start);
     void Cancel();
 

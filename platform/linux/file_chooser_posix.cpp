@@ -65,6 +65,9 @@ std::vector<std::string> FileChooser::Arguments(Mode mode, const std::string& st
         if (mode == Mode::Open) {
             arguments.insert(arguments.end(), {"--getopenfilename", start.empty() ? "." : start,
                                                "--multiple", "--separate-output"});
+        } else if (mode == Mode::Folder) {
+            arguments.insert(arguments.end(),
+                             {"--getexistingdirectory", start.empty() ? "." : start});
         } else {
             arguments.insert(arguments.end(), {"--getsavefilename", start});
         }
@@ -73,6 +76,11 @@ std::vector<std::string> FileChooser::Arguments(Mode mode, const std::string& st
     arguments.push_back("--file-selection");
     if (mode == Mode::Open) {
         arguments.insert(arguments.end(), {"--multiple", "--separator=\n"});
+        if (!start.empty()) {
+            arguments.push_back("--filename=" + start + "/");
+        }
+    } else if (mode == Mode::Folder) {
+        arguments.push_back("--directory");
         if (!start.empty()) {
             arguments.push_back("--filename=" + start + "/");
         }
@@ -134,7 +142,7 @@ std::vector<std::string> FileChooser::Run(Mode mode, const std::string& start)
         return {};
     }
     std::vector<std::string> paths = SplitLines(output);
-    if (mode == Mode::Save && paths.size() > 1) {
+    if (mode != Mode::Open && paths.size() > 1) {
         paths.resize(1);
     }
     return paths;

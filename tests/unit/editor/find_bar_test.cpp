@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -313,4 +316,51 @@ TEST_F(FindBarTest, OpeningTakesTheSelectionOrTheWordAtTheCursor)
     Send("test", "FindBar", "close");
     EXPECT_FALSE(g_searchMarks.IsActive());
     m_gui->m_currentDocView = [this] { return m_doc; };
+}
+
+// "..." asks the desktop's folder chooser (a stand-in script on the PATH) on a thread of its
+// own; its answer reaches the Path box in a later frame, and a cancel keeps the start folder.
+TEST_F(FindBarTest, TheFolderBrowserFillsThePathBoxOrSaysItFailed)
+{
+    const std::string bin = m_folder.Path() + "/bin";
+    const std::string answer = m_folder.Path() + "/answer";
+    const std::string log = m_folder.Path() + "/chooser.log";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/zenity") << "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" << log
+                                   << "'\n[ -s '" << answer << "' ] || exit 1\n/bin/cat '"
+                                   << answer << "'\n";
+    std::filesystem::permissions(bin + "/zenity", std::filesystem::perms::owner_all);
+    const char* savedPath = getenv("PATH");
+    const std::string restorePath = savedPath ? savedPath : "";
+    setenv("PATH", bin.c_str(), 1);
+
+    const std::string chosen = m_folder.Path() + "/chosen";
+    struct Case {
+        std::string answer;
+        std::string pathBox;
+        const char* status;
+    };
+    const Case cases[] = {
+        {chosen + "\n", chosen, ""},
+        {"", "/", "Browse for folder failed"},
+    };
+    m_bar.SetMode(2);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.answer);
+        std::ofstream(answer) << row.answer;
+        m_bar.m_pathBox->SetText("somewhere");
+        g_statusBar->ShowMessage("%s", "");
+        EXPECT_EQ(Send("test", "FindBar", "BrowseButton"), "nothing");
+        for (int frame = 0; frame < 2000 && m_bar.m_pathBox->GetText() == "somewhere"; ++frame) {
+            usleep(5000);
+            Step();
+        }
+        EXPECT_EQ(m_bar.m_pathBox->GetText(), row.pathBox);
+        EXPECT_STREQ(g_statusBar->m_message, row.status);
+        std::ifstream logFile(log);
+        const std::string asked((std::istreambuf_iterator<char>(logFile)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(asked.find("--directory"), std::string::npos) << asked;
+    }
+    setenv("PATH", restorePath.c_str(), 1);
 }

@@ -22,7 +22,10 @@ TEST(FileChooser, PathsTravelAsSingleArguments)
          {"zenity", "--file-selection", "--save", "--filename=" + odd}},
         {"kdialog", FileChooser::Mode::Open,
          {"kdialog", "--getopenfilename", odd, "--multiple", "--separate-output"}},
+        {"zenity", FileChooser::Mode::Folder,
+         {"zenity", "--file-selection", "--directory", "--filename=" + odd + "/"}},
         {"kdialog", FileChooser::Mode::Save, {"kdialog", "--getsavefilename", odd}},
+        {"kdialog", FileChooser::Mode::Folder, {"kdialog", "--getexistingdirectory", odd}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileChooser(c.program).Arguments(c.mode, odd), c.arguments) << c.program;

@@ -1,0 +1,10 @@
+#pragma once
+
+// Scrolled views show offsets that move towards their targets by a share of the distance that
+// grows with the frame time: vertically in at most six steps a frame, horizontally in three.
+// The share per step is at most the whole distance: a larger one would overshoot further every
+// step, and a fast "ScrollRate" would fling the view away. A rate below 0.1 jumps at once.
+// `rate` is the "ScrollRate" setting times 3. Returns whether an offset moved, so that the view
+// asks for the next frames.
+bool SmoothScroll(double& vScroll, double vTarget, double& hScroll, double hTarget, double rate,
+                  double frameTime);
