@@ -122,6 +122,7 @@ private:
     static void Report(const FindMessage& message);
     // The current document view and its document; null without one.
     static DocView* CurrentView();
+    DocView* ReplaceTarget();
     // Recounts the matches for "3 of 17".
     void UpdateMatchCount();
     char* HandleBusyCommand(const char* command);

@@ -48,13 +48,20 @@ void FindBar::FindInDoc(bool directionInverse)
     UpdateMatchCount();
 }
 
-void FindBar::ReplaceInDoc()
+// The current view, in Replace mode once the find text compiles; null otherwise.
+DocView* FindBar::ReplaceTarget()
 {
     if (m_mode != FindBarMode::Replace) {
-        return;
+        return nullptr;
     }
     DocView* view = CurrentView();
-    if (!view || !CompileSearchExpression()) {
+    return view && CompileSearchExpression() ? view : nullptr;
+}
+
+void FindBar::ReplaceInDoc()
+{
+    DocView* view = ReplaceTarget();
+    if (!view) {
         return;
     }
     FindMessage message;
@@ -69,11 +76,8 @@ void FindBar::ReplaceInDoc()
 
 void FindBar::ReplaceAllInDoc()
 {
-    if (m_mode != FindBarMode::Replace) {
-        return;
-    }
-    DocView* view = CurrentView();
-    if (!view || !CompileSearchExpression()) {
+    DocView* view = ReplaceTarget();
+    if (!view) {
         return;
     }
     FindMessage message;

@@ -287,20 +287,29 @@ void ResultsView::PageUpOrDown(bool down, bool select)
     MoveCursor(m_cursorX, m_cursorLine + step, select);
 }
 
+void ResultsView::SelectionEnds(int* startX, int* startLine, int* endX, int* endLine) const
+{
+    *startX = m_anchorX;
+    *startLine = m_anchorLine;
+    *endX = m_cursorX;
+    *endLine = m_cursorLine;
+    if (*startLine > *endLine || (*startLine == *endLine && *startX > *endX)) {
+        std::swap(*startX, *endX);
+        std::swap(*startLine, *endLine);
+    }
+}
+
 std::string ResultsView::SelectedText() const
 {
     std::string text;
     if (!m_selecting) {
         return text;
     }
-    int startX = m_anchorX;
-    int startLine = m_anchorLine;
-    int endX = m_cursorX;
-    int endLine = m_cursorLine;
-    if (startLine > endLine || (startLine == endLine && startX > endX)) {
-        std::swap(startX, endX);
-        std::swap(startLine, endLine);
-    }
+    int startX = 0;
+    int startLine = 0;
+    int endX = 0;
+    int endLine = 0;
+    SelectionEnds(&startX, &startLine, &endX, &endLine);
     for (int line = startLine; line <= endLine; ++line) {
         const std::string& whole = Line(line).m_text;
         const size_t from = line == startLine ? static_cast<size_t>(startX) : 0;

@@ -82,6 +82,8 @@ private:
     void RunCursorCommand(const char* name, bool select);
     // SetCursor without scrolling.
     void MoveCursor(int x, int line, bool select);
+    // The anchor and the cursor, the earlier first.
+    void SelectionEnds(int* startX, int* startLine, int* endX, int* endLine) const;
     void FollowCursor();
     void CursorLeft(bool select);
     void CursorRight(bool select);

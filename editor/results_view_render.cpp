@@ -95,14 +95,11 @@ void ResultsView::DrawSelection()
     if (!m_selecting || (m_anchorX == m_cursorX && m_anchorLine == m_cursorLine)) {
         return;
     }
-    int startX = m_anchorX;
-    int startLine = m_anchorLine;
-    int endX = m_cursorX;
-    int endLine = m_cursorLine;
-    if (startLine > endLine || (startLine == endLine && startX > endX)) {
-        std::swap(startX, endX);
-        std::swap(startLine, endLine);
-    }
+    int startX = 0;
+    int startLine = 0;
+    int endX = 0;
+    int endLine = 0;
+    SelectionEnds(&startX, &startLine, &endX, &endLine);
     // Only the lines in sight: a whole long output may be selected.
     const int first = static_cast<int>(std::floor(m_vScroll / m_lineHeight));
     const int last = first + m_height / m_lineHeight + 1;
