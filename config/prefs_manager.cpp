@@ -122,7 +122,8 @@ void PrefsManager::AddDefaults()
          {"GuiWindowBackgroundColour", "GuiFrameColour", "GuiTextColourNormal",
           "GuiTextColourComment", "GuiTextColourKeyword", "GuiTextColourString",
           "GuiTextColourNumber", "GuiSelectionBlockColour", "GuiHighlightColour",
-          "GuiStrongHighlightColour", "GuiTextColourFrame", "GuiFocusBoxColour"}) {
+          "GuiStrongHighlightColour", "GuiTextColourFrame", "GuiFocusBoxColour",
+          "GuiSearchMatchColour"}) {
         AddString(colour, nullptr, false);
     }
     AddInt("DisplayTabs", 0, 0, 2, true);

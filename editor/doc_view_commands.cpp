@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "editor/document_commands.h"
 #include "gui/gui_manager.h"
+#include "gui/smooth_scroll.h"
 #include "lib/string_utils.h"
 #include "platform/input_manager.h"
 
@@ -37,12 +38,7 @@ char* DocView::HandleCommand(const char* sender, const char* command, const char
         if (!select) {
             TrackKeyboardSelection(before);
         }
-    } else if (StringEqualsNoCase(command, "HScroll")) {
-        m_hScrollTarget += ParseDecimal(text);
-    } else if (StringEqualsNoCase(command, "VScroll")) {
-        m_vScrollTarget += ParseDecimal(text);
-    } else if (StringEqualsNoCase(command, "VScrollLine")) {
-        m_vScrollTarget += static_cast<double>(ParseDecimal(text)) * m_lineHeight;
+    } else if (RunScrollCommand(command, text, m_lineHeight, m_hScrollTarget, m_vScrollTarget)) {
     } else if (StringEqualsNoCase(command, "insert_text")) {
         if (text[0] != '\0') {
             InsertChar(*m_doc, text[0]);

@@ -8,6 +8,7 @@
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
 #include "gui/menu.h"
+#include "gui/smooth_scroll.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
 #include "lib/string_utils.h"
@@ -176,12 +177,7 @@ char* ResultsView::HandleCommand(const char*, const char* command, const char* a
         Copy();
     } else if (StringEqualsNoCase(command, "PageUp") || StringEqualsNoCase(command, "PageDown")) {
         PageUpOrDown(StringEqualsNoCase(command, "PageDown"), select);
-    } else if (StringEqualsNoCase(command, "HScroll")) {
-        m_hScrollTarget += ParseDecimal(text);
-    } else if (StringEqualsNoCase(command, "VScroll")) {
-        m_vScrollTarget += ParseDecimal(text);
-    } else if (StringEqualsNoCase(command, "VScrollLine")) {
-        m_vScrollTarget += static_cast<double>(ParseDecimal(text)) * m_lineHeight;
+    } else if (RunScrollCommand(command, text, m_lineHeight, m_hScrollTarget, m_vScrollTarget)) {
     } else if (StringEqualsNoCase(command, "SelectAll")) {
         SetCursor(0, 0, false);
         RunCursorCommand("Bottom", true);

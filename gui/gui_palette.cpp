@@ -78,8 +78,9 @@ void LoadGuiColours(PrefsManager& prefs, const Colour& buttonFace,
     colours[FocusBox] = read("GuiFocusBoxColour", focusBoxDefault);
     // A little of the way from the background towards a pale yellow: seen, without hiding the
     // selection drawn over it.
-    colours[SearchMatch] = colours[FocusedBackground];
-    colours[SearchMatch].Blend(Colour{200, 180, 60, 255}, 0.3f);
+    Colour searchMatchDefault = colours[FocusedBackground];
+    searchMatchDefault.Blend(Colour{200, 180, 60, 255}, 0.3f);
+    colours[SearchMatch] = read("GuiSearchMatchColour", searchMatchDefault);
     colours[UnfocusedSelection] = colours[SelectionBlock];
     colours[UnfocusedSelection].Blend(colours[FocusedBackground], 0.5f);
 

@@ -1,5 +1,7 @@
 #include "gui/smooth_scroll.h"
 
+#include "lib/string_utils.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,4 +31,19 @@ bool SmoothScroll(double& vScroll, double vTarget, double& hScroll, double hTarg
         moved = true;
     }
     return moved;
+}
+
+bool RunScrollCommand(const char* command, const char* text, int lineHeight, double& hTarget,
+                      double& vTarget)
+{
+    if (StringEqualsNoCase(command, "HScroll")) {
+        hTarget += ParseDecimal(text);
+    } else if (StringEqualsNoCase(command, "VScroll")) {
+        vTarget += ParseDecimal(text);
+    } else if (StringEqualsNoCase(command, "VScrollLine")) {
+        vTarget += static_cast<double>(ParseDecimal(text)) * lineHeight;
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -8,3 +8,8 @@
 // asks for the next frames.
 bool SmoothScroll(double& vScroll, double vTarget, double& hScroll, double hTarget, double rate,
                   double frameTime);
+
+// The scroll commands every scrolled view takes: "HScroll" and "VScroll" move a target by the
+// pixels in `text`, "VScrollLine" by that many lines. False for any other command.
+bool RunScrollCommand(const char* command, const char* text, int lineHeight, double& hTarget,
+                      double& vTarget);

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,18 @@ void EditorOnX::Key(const std::string& key)
 void EditorOnX::Type(const std::string& text)
 {
     EXPECT_TRUE(m_display->TypeText(m_window, text));
+}
+
+int EditorOnX::CountPixels(uint32_t colour, int top, int bottom)
+{
+    const std::vector<uint32_t> screen =
+        ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight);
+    if (screen.empty()) {
+        return -1;
+    }
+    return static_cast<int>(std::count(screen.begin() + static_cast<ptrdiff_t>(top) * kWidth,
+                                       screen.begin() + static_cast<ptrdiff_t>(bottom) * kWidth,
+                                       colour));
 }
 
 void EditorOnX::Snapshot(const std::string& name)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ protected:
 
     void Key(const std::string& key);
     void Type(const std::string& text);
+
+    // How many pixels in the rows from `top` up to `bottom` show the colour (0x00RRGGBB).
+    int CountPixels(uint32_t colour, int top = 0, int bottom = kHeight);
 
     // For a person to look at: SCRIVLET_SCREENSHOT_DIR names a folder for the pictures.
     void Snapshot(const std::string& name);

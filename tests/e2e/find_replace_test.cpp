@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -23,6 +25,12 @@ protected:
 
     const std::string m_path = m_appData.Path() + "/words.txt";
 };
+
+// Colours the test can tell apart on the screen: the marks under matches are set to magenta,
+// and an error fills the status bar red.
+constexpr uint32_t kMarkColour = 0xff00ff;
+constexpr uint32_t kErrorFill = 0xc80000;
+constexpr int kStatusBarRows = 30;
 
 }  // namespace
 
@@ -64,6 +72,57 @@ TEST_F(FindReplaceOnX, FindSelectsMatchesAndReplaceAllIsOneUndoStep)
     Snapshot("replace_all");
     Key("ctrl+z");
     ExpectSaved("alpha beta\nG A\nalphabet alpha\n");
+
+    Key("alt+F4");
+    ASSERT_TRUE(editor->WaitForExit(kPatience)) << "still running after Alt+F4";
+    EXPECT_EQ(editor->ExitCode(), 0) << editor->StandardError();
+}
+
+TEST_F(FindReplaceOnX, AFarMatchIsScrolledIntoViewAndABadExpressionIsReportedOnTheStatusBar)
+{
+    std::filesystem::create_directories(Home());
+    std::ofstream(Home() + "/local_settings.txt") << "GuiSearchMatchColour = 255,0,255\n";
+    {
+        std::ofstream file(m_path);
+        for (int line = 1; line <= 300; ++line) {
+            file << (line == 250 || line == 251 ? "a needle here" : "hay") << "\n";
+        }
+    }
+    std::unique_ptr<RunningProgram> editor =
+        Start({SCRIVLET_BINARY, m_path}, "Scrivlet - [" + m_path + "]");
+    ASSERT_FALSE(m_window.empty());
+    EXPECT_EQ(CountPixels(kMarkColour), 0);
+
+    // The first match is selected and the second, a line below, marked: both far below the
+    // first page, so the marks show only once the view has scrolled there.
+    Key("ctrl+f");
+    Type("needle");
+    Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(kMarkColour) > 0; }))
+        << "no match marks in sight";
+    Snapshot("far_match");
+    Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(kMarkColour) == 0; }))
+        << "the marks stay after the bar closed";
+
+    // An expression that does not compile is the user's mistake: a red status bar, and the
+    // editor goes on.
+    Key("ctrl+f");
+    Key("alt+x");
+    Type("(");
+    Key("Return");
+    EXPECT_TRUE(WaitUntil([&] {
+        return CountPixels(kErrorFill, kHeight - kStatusBarRows, kHeight) > 0;
+    })) << "no error on the status bar";
+    Snapshot("bad_expression");
+    // The failed search left the selection on the first match, and the document as it was.
+    Key("Escape");
+    Type("pin");
+    std::string expected;
+    for (int line = 1; line <= 300; ++line) {
+        expected += line == 250 ? "a pin here\n" : line == 251 ? "a needle here\n" : "hay\n";
+    }
+    ExpectSaved(expected);
 
     Key("alt+F4");
     ASSERT_TRUE(editor->WaitForExit(kPatience)) << "still running after Alt+F4";

@@ -124,7 +124,7 @@ TEST_F(PrefsManagerTest, SaveKeepsCommentsAndOrderRewritesValuesAndAppendsTheRes
     EXPECT_EQ(saved.find("TabSize = 5"), std::string::npos);
     EXPECT_NE(saved.find("\nPropFontName = DejaVu Sans\n"), std::string::npos);
     EXPECT_NE(saved.find("\nGuiFocusBoxColour = null\n"), std::string::npos);
-    EXPECT_EQ(lines.size(), 5u + 22u);
+    EXPECT_EQ(lines.size(), 5u + 23u);
 
     // What was saved loads back to the same values.
     PrefsManager again;
