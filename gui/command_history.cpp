@@ -5,6 +5,7 @@
 #include "gui/gui_manager.h"
 #include "gui/icon_button.h"
 #include "gui/scoped_clip.h"
+#include "gui/smooth_scroll.h"
 #include "gui/vscroll_bar.h"
 #include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-constexpr float kBottomMargin = 100.0f;  // the list scrolls until its last 100 pixels are at the top
-constexpr int kSmoothingSteps = 6;
-constexpr double kLongestStep = 0.2;
+constexpr double kBottomMargin = 100.0;  // the list scrolls until its last 100 pixels are at the top
 constexpr int kColumnWidth = 150;
 constexpr int kColumnGap = 8;  // at least this much space follows a column's widest text
 
@@ -89,9 +88,8 @@ void CommandHistory::RecordCommand(const char* sender, const char* object, const
     // Once the ring is full the rows move up under the view instead, so it stays put.
     const int lineHeight = g_propFont.m_charHeight;
     if (listGrows && lineHeight > 0 &&
-        m_count - 1 == static_cast<int>((static_cast<float>(m_height) + m_scrollTarget) /
-                                        static_cast<float>(lineHeight))) {
-        m_scrollTarget += static_cast<float>(lineHeight);
+        m_count - 1 == static_cast<int>((m_height + m_scrollTarget) / lineHeight)) {
+        m_scrollTarget += lineHeight;
     }
 
     m_macro.Record(SenderAt(slot), ObjectAt(slot), CommandAt(slot), ArgumentsAt(slot),
@@ -107,7 +105,7 @@ bool CommandHistory::HandlesCommand(const char* command)
 char* CommandHistory::HandleCommand(const char*, const char* command, const char* arguments)
 {
     if (StringEqualsNoCase(command, "VScroll")) {
-        m_scrollTarget += static_cast<float>(ParseDecimal(arguments ? arguments : ""));
+        m_scrollTarget += ParseDecimal(arguments ? arguments : "");
     } else if (StringEqualsNoCase(command, "ToggleMacroRecording")) {
         m_macro.ToggleRecording();
     } else if (StringEqualsNoCase(command, "PlayMacro")) {
@@ -118,18 +116,11 @@ char* CommandHistory::HandleCommand(const char*, const char* command, const char
 
 void CommandHistory::ScrollSmoothly()
 {
-    const float rate = g_prefsManager ? g_prefsManager->GetFloat("ScrollRate") * 3.0f : 0.0f;
-    const float dt = static_cast<float>(std::min(g_advanceTime, kLongestStep));
-    for (int i = 0; i < kSmoothingSteps; ++i) {
-        const float distance = m_scrollTarget - m_scroll;
-        if (std::fabs(distance) < 1.0f || rate < 0.1f) {
-            m_scroll = m_scrollTarget;
-            break;
-        }
-        m_scroll += rate * dt * distance;
+    const double rate = g_prefsManager ? g_prefsManager->GetFloat("ScrollRate") * 3.0 : 0.0;
+    double noHorizontalScroll = 0.0;
+    if (SmoothScroll(m_scroll, m_scrollTarget, noHorizontalScroll, 0.0, rate, g_advanceTime)) {
         RequestFrames();
     }
-    m_scroll = std::max(m_scroll, 0.0f);
 }
 
 void CommandHistory::Advance()
@@ -142,11 +133,11 @@ void CommandHistory::Advance()
             output->ToggleHidden();
         }
     }
-    const float listHeight = static_cast<float>(m_count * g_propFont.m_charHeight);
+    const double listHeight = static_cast<double>(m_count) * g_propFont.m_charHeight;
     if (listHeight < m_scrollTarget + kBottomMargin) {
         m_scrollTarget = listHeight - kBottomMargin;
     }
-    m_scrollTarget = std::max(m_scrollTarget, 0.0f);
+    m_scrollTarget = std::max(m_scrollTarget, 0.0);
     ScrollSmoothly();
     m_vScrollBar->Advance();
 }
@@ -182,8 +173,8 @@ void CommandHistory::Render()
 
     // Only the rows from the first visible one are drawn; the container's clip cuts the rest.
     SetTextColour(g_guiManager->m_colours[GuiColour::TextNormal]);
-    const int first = static_cast<int>(m_scroll / static_cast<float>(lineHeight));
-    int y = static_cast<int>(static_cast<float>(lineHeight * first + m_top) - m_scroll);
+    const int first = static_cast<int>(m_scroll / lineHeight);
+    int y = static_cast<int>(lineHeight * first + m_top - m_scroll);
     const int bottom = m_top + m_height;
     PlaceColumns();
     const auto x = [this](int column) {

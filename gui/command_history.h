@@ -55,8 +55,8 @@ public:
     // from the list's left edge, as last drawn.
     int ColumnLeft(int column) const { return m_columnLeft[column]; }
 
-    float m_scroll = 0.0f;
-    float m_scrollTarget = 0.0f;
+    double m_scroll = 0.0;
+    double m_scrollTarget = 0.0;
 
 private:
     // The index of the first entry equal to the text ignoring case, after adding the text

@@ -82,8 +82,8 @@ protected:
 
     void RenderFromTheTop()
     {
-        m_commands->m_scroll = 0.0f;
-        m_commands->m_scrollTarget = 0.0f;
+        m_commands->m_scroll = 0.0;
+        m_commands->m_scrollTarget = 0.0;
         Step(0.3, true);
     }
 };
@@ -318,12 +318,12 @@ TEST_F(CommandHistoryTest, ListFollowsItsNewestRowWhileGrowingAndStaysPutOnceFul
     for (int i = 0; i < CommandHistory::kRingSize; ++i) {
         Send("Test", "DocView", "Step");
         // The newest row ends inside the view, and the row after it would not.
-        const float newestBottom =
-            static_cast<float>(m_commands->Count() * lineHeight) - m_commands->m_scrollTarget;
+        const double newestBottom =
+            static_cast<double>(m_commands->Count() * lineHeight) - m_commands->m_scrollTarget;
         const bool followed = m_commands->Count() * lineHeight <= viewHeight
-                                  ? m_commands->m_scrollTarget == 0.0f
-                                  : newestBottom <= static_cast<float>(viewHeight) &&
-                                        newestBottom > static_cast<float>(viewHeight - lineHeight);
+                                  ? m_commands->m_scrollTarget == 0.0
+                                  : newestBottom <= static_cast<double>(viewHeight) &&
+                                        newestBottom > static_cast<double>(viewHeight - lineHeight);
         if (!followed) {
             ADD_FAILURE() << "after " << m_commands->Count() << " commands the target is "
                           << m_commands->m_scrollTarget;
@@ -338,11 +338,11 @@ TEST_F(CommandHistoryTest, ListFollowsItsNewestRowWhileGrowingAndStaysPutOnceFul
         const int wanted = bottomRow * lineHeight + lineHeight / 2 - viewHeight;
         const int amount = wanted - static_cast<int>(m_commands->m_scrollTarget);
         Send("VScrollBar", "CommandHistory", "VScroll", std::to_string(amount).c_str());
-        ASSERT_EQ(m_commands->m_scrollTarget, static_cast<float>(wanted));
+        ASSERT_EQ(m_commands->m_scrollTarget, static_cast<double>(wanted));
         for (int i = 0; i < CommandHistory::kRingSize; ++i) {
             Send("Test", "DocView", "Step");
         }
-        EXPECT_EQ(m_commands->m_scrollTarget, static_cast<float>(wanted));
+        EXPECT_EQ(m_commands->m_scrollTarget, static_cast<double>(wanted));
     }
 }
 
@@ -363,17 +363,17 @@ TEST_F(CommandHistoryTest, ScrollEasesTowardsTheTargetUnlessTheRateIsZero)
         }
         Step(0.3);
         Step(0.3);
-        const float from = m_commands->m_scroll;
+        const double from = m_commands->m_scroll;
         EXPECT_EQ(from, m_commands->m_scrollTarget);
 
         Send("VScrollBar", "CommandHistory", "VScroll", "-300");
-        const float target = m_commands->m_scrollTarget;
-        EXPECT_LT(target, from - 200.0f);
+        const double target = m_commands->m_scrollTarget;
+        EXPECT_LT(target, from - 200.0);
         Step(0.01);
         if (item.jumps) {
             EXPECT_EQ(m_commands->m_scroll, target);
         } else {
-            EXPECT_GT(m_commands->m_scroll, target + 1.0f);
+            EXPECT_GT(m_commands->m_scroll, target + 1.0);
             EXPECT_LT(m_commands->m_scroll, from);
         }
     }
@@ -392,10 +392,9 @@ TEST_F(CommandHistoryTest, ListScrollsNoFurtherThanItsLast100PixelsAtTheTop)
         SCOPED_TRACE(item.amount);
         Send("VScrollBar", "CommandHistory", "VScroll", item.amount);  // logged too
         Step(0.3);
-        const float end =
-            static_cast<float>(m_commands->Count() * g_propFont.m_charHeight) - 100.0f;
-        ASSERT_GT(end, 0.0f);
-        EXPECT_EQ(m_commands->m_scrollTarget, item.toTheEnd ? end : 0.0f);
+        const double end = m_commands->Count() * g_propFont.m_charHeight - 100.0;
+        ASSERT_GT(end, 0.0);
+        EXPECT_EQ(m_commands->m_scrollTarget, item.toTheEnd ? end : 0.0);
     }
 }
 
