@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "editor/document_command_support.h"
 #include "lib/string_utils.h"
+#include "search/replacement_expansion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,11 +174,10 @@ bool DocumentFinder::MakeReplacement(Document& doc, int y, int capturedCount,
         *text = replacement;
         return true;
     }
-    FindMessage expansion;
-    *text = ExpandReplacement(replacement, capturedCount, m_offsets, doc.GetLine(y).data(),
-                              &expansion);
-    if (expansion.error) {
-        Say(message, expansion.text, true);
+    std::string error;
+    if (!ExpandReplacement(replacement, capturedCount, m_offsets, doc.GetLine(y).data(), text,
+                           &error)) {
+        Say(message, error, true);
         return false;
     }
     return true;
@@ -328,43 +328,4 @@ int DocumentFinder::CountMatches(Document& doc, bool wholeWord, int* selectedInd
         *selectedIndex = selected;
     }
     return count;
-}
-
-std::string DocumentFinder::ExpandReplacement(const std::string& replacement, int capturedCount,
-                                              const int* offsets, const char* subject,
-                                              FindMessage* message)
-{
-    std::string expanded;
-    const size_t size = replacement.size();
-    for (size_t i = 0; i < size;) {
-        const char c = replacement[i];
-        const char next = i + 1 < size ? replacement[i + 1] : '\0';
-        if (c == '\\' && next == '\\') {
-            expanded += '\\';
-            i += 2;
-        } else if (c == '\\' && isdigit(static_cast<unsigned char>(next))) {
-            int group = 0;
-            for (++i; i < size && isdigit(static_cast<unsigned char>(replacement[i])); ++i) {
-                group = std::min(group * 10 + (replacement[i] - '0'), 1000000);
-            }
-            if (group >= capturedCount) {
-                char text[200];
-                snprintf(text, sizeof(text),
-                         "Regular expression didn't capture enough substrings for \\%d to be "
-                         "valid",
-                         group);
-                Say(message, text, true);
-                return {};
-            }
-            const int from = offsets[group * 2];
-            const int to = offsets[group * 2 + 1];
-            if (from >= 0 && to > from) {
-                expanded.append(subject + from, static_cast<size_t>(to - from));
-            }
-        } else {
-            expanded += c;
-            ++i;
-        }
-    }
-    return expanded;
 }

@@ -53,14 +53,6 @@ public:
     // (0 when none is): the find bar shows "3 of 17". -1 after an engine error.
     int CountMatches(Document& doc, bool wholeWord, int* selectedIndex);
 
-    // The replacement text for one match: "\\" gives "\", "\n" (digits) group n of the match
-    // (0 the whole match; a group that took no part gives nothing); n beyond the groups the
-    // match reported (`capturedCount`, the whole match included) is an error ("Regular
-    // expression didn't capture enough substrings for \%d to be valid"), message->error set,
-    // and the answer empty: nothing is to be inserted.
-    static std::string ExpandReplacement(const std::string& replacement, int capturedCount,
-                                         const int* offsets, const char* subject,
-                                         FindMessage* message);
 
 private:
     // One search from (x, y) in the document; the match's offsets into line *foundY are kept.

@@ -3,7 +3,6 @@
 #include "document/document.h"
 #include "editor/doc_view.h"
 #include "editor/file_dialog_runner.h"
-#include "editor/file_source.h"
 #include "editor/search_marks.h"
 #include "editor/selection_text.h"
 #include "gui/edit_box.h"

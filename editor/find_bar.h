@@ -2,7 +2,9 @@
 
 #include "editor/document_finder.h"
 #include "gui/widget.h"
+#include "search/files_search_job.h"
 
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -13,7 +15,6 @@
 class DocView;
 class EditBox;
 class FileDialogRunner;
-class FileSource;
 class IconButton;
 class Regex;
 class SearchResultsSink;
@@ -57,20 +58,22 @@ public:
     void ReplaceInDoc();
     void ReplaceAllInDoc();
 
-    // Find or replace in files.
+    // Find or replace in files: the walk and the work on each file run on a thread of their
+    // own (FilesSearchJob); each frame the bar writes what it found to the results view.
     void StartFilesSearch();
-    // Compiles the File filter box's globs; an empty box becomes "*".
+    // Checks the File filter box's globs, reporting those that do not compile; an empty box
+    // becomes "*".
     void UpdateFilterList();
-    bool FilenameMatchesFilters(const char* name) const;
-    // One file each; the walk's end writes the totals.
-    void FindInFilesStep();
-    void ReplaceInFilesStep();
+    // One file's findings each; the walk's end writes the totals. False when there was nothing
+    // to write yet, or the search is over.
+    bool FindInFilesStep();
+    bool ReplaceInFilesStep();
+    // Waits for the file in hand, writes what was found so far and "Stopped".
     void StopFilesSearch();
-    bool IsBusy() const { return m_fileSource != nullptr; }
+    bool IsBusy() const { return m_job != nullptr; }
 
     FindBarMode GetMode() const { return m_mode; }
     EditBox* CurrentEditBox() const;
-    int FilterCount() const { return static_cast<int>(m_filters.size()); }
     // "3 of 17" after a search in the document; empty before one.
     const std::string& MatchCountText() const { return m_matchCountText; }
 
@@ -94,9 +97,9 @@ public:
     FindBarMode m_mode = FindBarMode::Find;
     std::vector<EditBox*> m_editBoxes;  // the mode's boxes in Tab order
     int m_currentEditBox = 0;
-    std::unique_ptr<FileSource> m_fileSource;  // set while busy
+    std::unique_ptr<FilesSearchJob> m_job;  // set while busy
+    std::deque<FileFindings> m_findings;    // taken from the job, not yet written
     std::string m_searchRoot;
-    std::vector<std::unique_ptr<Regex>> m_filters;
     int m_filesInPath = 0;
     int m_filesMatched = 0;
     int m_filesWithHits = 0;
@@ -141,10 +144,14 @@ private:
     // The results view, which must exist while busy.
     SearchResultsSink* Results() const;
     void AddResult(const std::string& text, const char* path = nullptr, int lineNumber = -1) const;
-    void FilesStep(bool replacing);
+    bool FilesStep(bool replacing);
     void FinishFilesSearch();
-    int SearchOneFile(const std::string& path);
-    int ReplaceInOneFile(const std::string& path);
+    // Write one file's findings; the number of matching lines or replacements (-1 for a file
+    // that could not be read).
+    int SearchOneFile(const FileFindings& findings);
+    int ReplaceInOneFile(const FileFindings& findings);
+    // How a file is named in the results: its path under the searched folder.
+    std::string ShownPath(const std::string& path) const;
 
     std::string m_matchCountText;
 };

@@ -3,28 +3,40 @@
 
 #include "editor/find_bar.h"
 
-#include "editor/file_source.h"
+#include "document/document.h"
+#include "editor/doc_view_manager.h"
 #include "editor/search_results_sink.h"
 #include "gui/edit_box.h"
 #include "gui/gui_manager.h"
 #include "gui/status_bar.h"
 #include "gui/tick_box.h"
 #include "lib/debug_utils.h"
-#include "lib/regex.h"
 #include "lib/string_utils.h"
+#include "search/file_name_filter.h"
 #include "system/file_helpers.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr size_t kMaxGlobLength = 999;
-constexpr char kFilterSeparators[] = ":;, ";
 constexpr char kResultsViewName[] = "SearchResultsView";
 
 std::string Counted(const char* before, int count, const char* after)
 {
     return before + std::to_string(count) + after;
+}
+
+// The files of the open documents, searched on disk as last saved; untitled ones have none.
+std::vector<std::string> OpenFilePaths()
+{
+    std::vector<std::string> paths;
+    for (int index = 0; g_docViewManager && index < g_docViewManager->NumDocs(); ++index) {
+        const FilePath& path = g_docViewManager->GetDocument(index).m_path;
+        if (!path.m_directory.empty() && !path.m_filename.empty()) {
+            paths.push_back(path.m_directory + path.m_filename);
+        }
+    }
+    return paths;
 }
 
 }  // namespace
@@ -57,127 +69,100 @@ void FindBar::StartFilesSearch()
     }
     results->Clear();
 
+    FilesSearchRequest request;
     std::string heading = m_mode == FindBarMode::FindInFiles ? "Searching in " : "Replacing in ";
     if (m_openFilesOnly->m_ticked) {
         heading += "open files";
         m_searchRoot.clear();
-        m_fileSource = std::make_unique<OpenFilesFileSource>();
+        request.source = std::make_unique<FileListSource>(OpenFilePaths());
     } else {
         m_searchRoot = m_pathBox->GetText();
         NormalisePath(m_searchRoot);
         UpdateFilterList();
+        request.filterText = m_filterBox->GetText();
         heading += m_searchRoot + "/...";
         auto source = std::make_unique<FolderFileSource>(m_searchRoot);
         if (const char* error = source->GetError()) {
             AddResult(error);
         } else {
-            m_fileSource = std::move(source);
+            request.source = std::move(source);
         }
     }
     AddResult(heading);
+    if (!request.source) {
+        return;
+    }
+    request.findText = m_findBox->GetText();
+    request.regularExpression = m_regex->m_ticked;
+    request.matchCase = m_matchCase->m_ticked;
+    request.wholeWord = m_wholeWord->m_ticked;
+    request.replacing = m_mode == FindBarMode::ReplaceInFiles;
+    request.replacement = m_replaceBox->GetText();
     m_filesInPath = 0;
     m_filesMatched = 0;
     m_filesWithHits = 0;
     m_totalHits = 0;
+    m_findings.clear();
+    // The expression compiled above, so it compiles for the job too; the filter's faults were
+    // reported by UpdateFilterList.
+    auto job = std::make_unique<FilesSearchJob>();
+    std::string error;
+    std::vector<std::string> filterErrors;
+    if (job->Start(std::move(request), &error, &filterErrors)) {
+        m_job = std::move(job);
+    }
 }
 
 void FindBar::UpdateFilterList()
 {
-    m_filters.clear();
     if (m_filterBox->GetText().empty()) {
         m_filterBox->SetText("*");
     }
-    const std::string text = m_filterBox->GetText();
-    size_t position = 0;
-    while (position < text.size()) {
-        const size_t start = text.find_first_not_of(kFilterSeparators, position);
-        if (start == std::string::npos) {
-            break;
+    FileNameFilter filter;
+    std::vector<std::string> errors;
+    filter.Set(m_filterBox->GetText(), &errors);
+    for (const std::string& error : errors) {
+        if (g_statusBar) {
+            g_statusBar->ShowError("%s", error.c_str());
         }
-        size_t end = text.find_first_of(kFilterSeparators, start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        position = end;
-        const std::string glob = text.substr(start, end - start);
-        if (glob.size() > kMaxGlobLength) {
-            if (g_statusBar) {
-                g_statusBar->ShowError("File name filter too long (1000 char limit)");
-            }
-            return;
-        }
-        // Anchored, so that only a match of the whole name counts.
-        char converted[kMaxGlobLength + 1];
-        GlobToRegex(glob.c_str(), converted, static_cast<int>(sizeof converted));
-        const std::string expression = std::string("(?:") + converted + ")\\z";
-        auto filter = std::make_unique<Regex>();
-        if (!filter->Compile(expression.c_str(), true)) {
-            // Typed by the user ("[" or "+"): reported, and that filter left out.
-            if (g_statusBar) {
-                g_statusBar->ShowError(
-                    "Regular expression compilation failed in UpdateFilterList (glob was %s)",
-                    glob.c_str());
-            }
-            continue;
-        }
-        m_filters.push_back(std::move(filter));
     }
 }
 
-bool FindBar::FilenameMatchesFilters(const char* name) const
+bool FindBar::FindInFilesStep()
 {
-    if (m_openFilesOnly->m_ticked) {
-        return true;
+    return FilesStep(false);
+}
+
+bool FindBar::ReplaceInFilesStep()
+{
+    return FilesStep(true);
+}
+
+bool FindBar::FilesStep(bool replacing)
+{
+    if (m_findings.empty()) {
+        m_job->Take(&m_findings);
     }
-    const int length = static_cast<int>(std::strlen(name));
-    for (const auto& filter : m_filters) {
-        int offsets[Regex::kOffsetCount];
-        const int result = filter->Execute(name, length, 0, offsets, Regex::kOffsetCount);
-        // An engine error on one name is taken as no match.
-        if (result >= 0 && offsets[0] == 0 && offsets[1] == length) {
-            return true;
+    if (m_findings.empty()) {
+        if (m_job->IsFinished()) {
+            FinishFilesSearch();
         }
+        return false;
     }
-    return false;
-}
-
-void FindBar::FindInFilesStep()
-{
-    FilesStep(false);
-}
-
-void FindBar::ReplaceInFilesStep()
-{
-    FilesStep(true);
-}
-
-void FindBar::FilesStep(bool replacing)
-{
-    const char* next = m_fileSource ? m_fileSource->NextFile() : nullptr;
-    if (!next) {
-        FinishFilesSearch();
-        return;
-    }
-    const std::string name = next;
-    ++m_filesInPath;
-    if (!FilenameMatchesFilters(name.c_str())) {
-        return;
-    }
-    ++m_filesMatched;
-    std::string path = m_fileSource->CurrentDirectory();
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    path += name;
-    const int hits = replacing ? ReplaceInOneFile(path) : SearchOneFile(path);
+    const FileFindings findings = std::move(m_findings.front());
+    m_findings.pop_front();
+    const int hits = replacing ? ReplaceInOneFile(findings) : SearchOneFile(findings);
     if (hits > 0) {
         ++m_filesWithHits;
     }
+    return true;
 }
 
 void FindBar::FinishFilesSearch()
 {
-    m_fileSource.reset();
+    m_filesInPath = m_job->FilesInPath();
+    m_filesMatched = m_job->FilesMatched();
+    m_job.reset();
     const bool finding = m_mode == FindBarMode::FindInFiles;
     AddResult("");
     AddResult(Counted("Path contained ", m_filesInPath, " files"));
@@ -199,25 +184,71 @@ void FindBar::StopFilesSearch()
     if (!IsBusy()) {
         return;
     }
-    m_fileSource.reset();
     SearchResultsSink* results = Results();
     ReleaseAssert(results != nullptr, "FindBar::FindInFiles: search results window not found");
+    // What was done before the stop is written: a file already rewritten must be listed.
+    m_job->Stop();
+    m_job->Take(&m_findings);
+    while (!m_findings.empty()) {
+        FilesStep(m_mode == FindBarMode::ReplaceInFiles);
+    }
+    m_job.reset();
     AddResult("");
     AddResult("Stopped");
 }
 
-// The file engine searches the file line by line and reports each matching line; until it is
-// built, each file is only listed.
-int FindBar::SearchOneFile(const std::string& path)
+std::string FindBar::ShownPath(const std::string& path) const
 {
-    AddResult("(file search engine not built yet) " + path);
-    return 0;
+    if (!m_searchRoot.empty() && path.size() > m_searchRoot.size() &&
+        path.compare(0, m_searchRoot.size(), m_searchRoot) == 0 &&
+        path[m_searchRoot.size()] == '/') {
+        return path.substr(m_searchRoot.size() + 1);
+    }
+    return path;
 }
 
-// The file engine rewrites the file through a temporary copy; until it is built, each file is
-// only listed.
-int FindBar::ReplaceInOneFile(const std::string& path)
+int FindBar::SearchOneFile(const FileFindings& findings)
 {
-    AddResult("(file replace engine not built yet) " + path);
-    return 0;
+    const char* path = findings.path.c_str();
+    if (findings.binary) {
+        AddResult(ShownPath(findings.path) + ": binary file matches");
+    } else if (!findings.lines.empty()) {
+        // Under the searched folder a heading names the file; open files are named in full.
+        AddResult(m_searchRoot.empty() ? findings.path : ShownPath(findings.path) + ":");
+        for (const FileFindings::Line& line : findings.lines) {
+            AddResult(" " + std::to_string(line.number) + ": " + line.text, path, line.number);
+        }
+    }
+    if (!findings.error.empty()) {
+        AddResult(findings.error, findings.lines.empty() ? nullptr : path);
+        if (findings.lines.empty() && findings.hits == 0) {
+            return -1;
+        }
+    }
+    m_totalHits += findings.hits;
+    return findings.hits;
+}
+
+int FindBar::ReplaceInOneFile(const FileFindings& findings)
+{
+    const char* path = findings.path.c_str();
+    if (!findings.error.empty()) {
+        AddResult(findings.error, path);
+        return 0;
+    }
+    if (findings.binary) {
+        AddResult(ShownPath(findings.path) + ": binary file matches, not changed", path);
+        return 0;
+    }
+    AddResult("  " + findings.path + " " + std::to_string(findings.hits) + " replacements made",
+              path);
+    // An open document shows the new text; a modified one asks first.
+    if (g_docViewManager) {
+        const int index = g_docViewManager->FindByPath(findings.path);
+        if (index >= 0) {
+            g_docViewManager->ReloadDoc(index, false);
+        }
+    }
+    m_totalHits += findings.hits;
+    return findings.hits;
 }

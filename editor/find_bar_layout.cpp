@@ -13,6 +13,7 @@
 #include "lib/debug_utils.h"
 #include "lib/hi_res_time.h"
 #include "lib/key_codes.h"
+#include "lib/main_loop_link.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -263,14 +264,13 @@ void FindBar::Advance()
             StopFilesSearch();
             return;
         }
+        // Frames go on while the search runs, so that its findings show as they come.
+        RequestFrames();
         const double end = GetHighResTime() + kStepSeconds;
-        do {
-            if (m_mode == FindBarMode::FindInFiles) {
-                FindInFilesStep();
-            } else {
-                ReplaceInFilesStep();
-            }
-        } while (IsBusy() && GetHighResTime() < end);
+        const bool finding = m_mode == FindBarMode::FindInFiles;
+        while ((finding ? FindInFilesStep() : ReplaceInFilesStep()) && IsBusy() &&
+               GetHighResTime() < end) {
+        }
         return;
     }
     AdvanceChildren();

@@ -61,7 +61,7 @@ Regex::Regex() = default;
 
 Regex::~Regex() = default;
 
-bool Regex::Compile(const char* pattern, bool caseless)
+bool Regex::Compile(const char* pattern, bool caseless, bool multiline)
 {
     m_compiled.reset();
     m_errorText.clear();
@@ -72,7 +72,9 @@ bool Regex::Compile(const char* pattern, bool caseless)
     std::unique_ptr<pcre2_code, CodeFree> code(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
                       // Text is single bytes: a pattern may not switch UTF-8 on with (*UTF).
-                      (caseless ? PCRE2_CASELESS : 0) | PCRE2_NEVER_UTF, &errorCode,
+                      (caseless ? PCRE2_CASELESS : 0) | (multiline ? PCRE2_MULTILINE : 0) |
+                          PCRE2_NEVER_UTF,
+                      &errorCode,
                       &errorOffset, nullptr));
     if (!code) {
         PCRE2_UCHAR message[256];
@@ -154,6 +156,19 @@ int Regex::Execute(const char* text, int length, int start, int* offsets, int of
     }
     std::fill(offsets + copied * 2, offsets + callerPairs * 2, -1);
     return result;
+}
+
+int Regex::RequiredByte() const
+{
+    uint32_t type = 0;
+    uint32_t unit = 0;
+    if (!m_compiled ||
+        pcre2_pattern_info(m_compiled->code.get(), PCRE2_INFO_LASTCODETYPE, &type) != 0 ||
+        type != 1 ||
+        pcre2_pattern_info(m_compiled->code.get(), PCRE2_INFO_LASTCODEUNIT, &unit) != 0) {
+        return -1;
+    }
+    return static_cast<int>(unit);
 }
 
 std::string Regex::MatchErrorText(int error)

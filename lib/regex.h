@@ -19,7 +19,8 @@ public:
     Regex& operator=(const Regex&) = delete;
 
     // False when the pattern does not compile; ErrorText and ErrorOffset then say why and where.
-    bool Compile(const char* pattern, bool caseless);
+    // With `multiline`, "^" and "$" also match after and before each line feed in the text.
+    bool Compile(const char* pattern, bool caseless, bool multiline = false);
     bool IsCompiled() const;
     const char* ErrorText() const;
     int ErrorOffset() const;
@@ -30,6 +31,10 @@ public:
     // nine groups); kNoMatch when it does not match; another negative number for an engine
     // error. Only the first two thirds of `offsets` receive pairs; unset groups read -1.
     int Execute(const char* text, int length, int start, int* offsets, int offsetCount) const;
+
+    // A byte every match contains (the last the engine is sure of), or -1 when there is none.
+    // A letter may stand for either of its cases.
+    int RequiredByte() const;
 
     // What an engine error from Execute means, for the user: "the expression needs too much
     // backtracking" when a pattern ran into the matching limits, otherwise the engine's text.

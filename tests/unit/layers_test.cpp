@@ -23,12 +23,16 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"platform", {"lib", "system"}},
     {"command", {"lib"}},
     {"document", {"lib", "system"}},
+    {"search", {"lib", "system", "document"}},
     {"config", {"lib", "system", "command"}},
     {"gui", {"lib", "system", "platform", "command", "config"}},
-    {"editor", {"lib", "system", "platform", "command", "document", "config", "gui"}},
-    {"script", {"lib", "system", "platform", "command", "document", "config", "gui", "editor"}},
+    {"editor",
+     {"lib", "system", "platform", "command", "document", "search", "config", "gui"}},
+    {"script",
+     {"lib", "system", "platform", "command", "document", "search", "config", "gui", "editor"}},
     {"app",
-     {"lib", "system", "platform", "command", "document", "config", "gui", "editor", "script"}},
+     {"lib", "system", "platform", "command", "document", "search", "config", "gui", "editor",
+      "script"}},
 };
 
 // What is wrong with a quoted include in a file of the layer, or empty when nothing is.

@@ -154,33 +154,6 @@ TEST_F(DocumentFinderTest, ABadOrEmptyFindTextFindsNothing)
     EXPECT_EQ(Show(), "a|b");
 }
 
-TEST_F(DocumentFinderTest, ExpandReplacementFillsInGroupsAndBackslashes)
-{
-    // (a)(b) matched on "ab": three pairs, the whole match and two groups.
-    const int offsets[Regex::kOffsetCount] = {0, 2, 0, 1, 1, 2};
-    struct Row {
-        const char* replacement;
-        const char* expanded;
-        const char* error;
-    };
-    const Row rows[] = {
-        {"<\\1>", "<a>", ""},
-        {"\\2\\1-\\0", "ba-ab", ""},
-        {"\\\\", "\\", ""},
-        {"a\\qb\\", "a\\qb\\", ""},
-        {"x\\3y", "", "Regular expression didn't capture enough substrings for \\3 to be valid"},
-        {"\\12", "", "Regular expression didn't capture enough substrings for \\12 to be valid"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.replacement);
-        FindMessage message;
-        EXPECT_EQ(DocumentFinder::ExpandReplacement(row.replacement, 3, offsets, "ab", &message),
-                  row.expanded);
-        EXPECT_EQ(message.text, row.error);
-        EXPECT_EQ(message.error, *row.error != '\0');
-    }
-}
-
 TEST_F(DocumentFinderTest, ReplaceSelectsOnTheFirstPressAndReplacesOnTheNext)
 {
     struct Row {

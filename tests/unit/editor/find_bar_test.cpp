@@ -13,6 +13,7 @@
 #include "gui/tick_box.h"
 
 #include "support/document_fixture.h"
+#include "support/wait_until.h"
 #include "unit/gui/main_layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -62,13 +63,13 @@ protected:
         return box ? box->GetName() : "(none)";
     }
 
-    // Runs frames until the file search is over; false if it never ends.
+    // Runs frames until the file search, on its own thread, is over; false if it never ends.
     bool RunFilesSearch()
     {
-        for (int frame = 0; frame < 100 && m_bar.IsBusy(); ++frame) {
+        return WaitUntil([this] {
             Step();
-        }
-        return !m_bar.IsBusy();
+            return !m_bar.IsBusy();
+        });
     }
 
     std::string MakeFolder(const std::vector<std::string>& files)
@@ -177,67 +178,53 @@ TEST_F(FindBarTest, TabGoesRoundTheBoxesInUse)
     SendCommandAndDiscard("test", "SearchInOpenFiles", "Clear", nullptr);
 }
 
-TEST_F(FindBarTest, FileFiltersSplitOnSeparatorsAndMatchWholeNames)
+TEST_F(FindBarTest, FileFiltersThatDoNotCompileOrAreTooLongAreReported)
 {
+    m_bar.SetMode(2);
     struct Case {
         const char* filters;
-        int count;
-        const char* name;
-        bool matches;
+        const char* message;
     };
+    const std::string tooLong = "*.c;" + std::string(1000, 'a') + ";*.h";
     const Case cases[] = {
-        {"*.cpp;*.h  *.txt", 3, "x.txt", true},
-        {"*.cpp;*.h  *.txt", 3, "x.c", false},
-        {"*.c", 1, "x.cpp", false},
-        {"*.c", 1, "x.c", true},
-        {"*.c", 1, "xc", false},
-        {"*.CPP", 1, "Main.cpp", true},
-        {"a?b", 1, "b", true},
-        {",:; ,", 0, "x", false},
-        {"", 1, "anything.at.all", true},
-        {"[;*.h", 1, "x.h", true},
+        {"[;*.h", "Regular expression compilation failed in UpdateFilterList (glob was [)"},
+        {tooLong.c_str(), "File name filter too long (1000 char limit)"},
     };
-    m_bar.SetMode(2);
     for (const Case& row : cases) {
-        SCOPED_TRACE(std::string(row.filters) + " " + row.name);
+        SCOPED_TRACE(row.message);
         m_bar.m_filterBox->SetText(row.filters);
         m_bar.UpdateFilterList();
-        EXPECT_EQ(m_bar.FilterCount(), row.count);
-        EXPECT_EQ(m_bar.FilenameMatchesFilters(row.name), row.matches);
+        EXPECT_STREQ(g_statusBar->m_message, row.message);
     }
-    // The last case's "[" is no expression: reported and left out, the rest still in force.
-    EXPECT_STREQ(g_statusBar->m_message,
-                 "Regular expression compilation failed in UpdateFilterList (glob was [)");
     m_bar.m_filterBox->SetText("");
     m_bar.UpdateFilterList();
     EXPECT_EQ(m_bar.m_filterBox->GetText(), "*");
-
-    // A filter over 999 characters ends the list; the ones before it stay.
-    const std::string tooLong = "*.c;" + std::string(1000, 'a') + ";*.h";
-    m_bar.m_filterBox->SetText(tooLong.c_str());
-    m_bar.UpdateFilterList();
-    EXPECT_EQ(m_bar.FilterCount(), 1);
-    EXPECT_STREQ(g_statusBar->m_message, "File name filter too long (1000 char limit)");
 }
 
-TEST_F(FindBarTest, AFolderWalkCountsFilesAndEndsWithTheTotals)
+TEST_F(FindBarTest, AFolderWalkListsMatchingLinesUnderEachFileAndEndsWithTheTotals)
 {
     const std::string root = MakeFolder({"a.cpp", "sub/b.h", "sub/deeper/c.txt"});
+    const std::string longLine = std::string(10000, 'a') + " one";
+    std::ofstream(root + "/a.cpp") << "zero\n";
+    std::ofstream(root + "/sub/b.h") << "one\nx one\r\n" << longLine << "\nnone\none";
     m_bar.SetMode(2);
+    m_bar.m_wholeWord->m_ticked = true;
     m_bar.m_findBox->SetText("one");
     m_bar.m_pathBox->SetText(root.c_str());
     m_bar.m_filterBox->SetText("*.cpp;*.h");
     EXPECT_EQ(Send("test", "FindBar", "GoButton"), "nothing");
     ASSERT_TRUE(RunFilesSearch());
-    const std::vector<std::string> lines = ResultLines();
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines.front(), "Searching in " + root + "/...");
-    const std::vector<std::string> totals(lines.end() - 5, lines.end());
-    EXPECT_EQ(totals, (std::vector<std::string>{"", "Path contained 3 files",
-                                                 "Filter matched 2 files",
-                                                 "Match found in 0 files",
-                                                 "Total of 0 matches found"}));
+    m_bar.m_wholeWord->m_ticked = false;
+    EXPECT_EQ(ResultLines(),
+              (std::vector<std::string>{"Searching in " + root + "/...", "sub/b.h:", " 1: one",
+                                        " 2: x one", " 3: " + longLine, " 5: one", "",
+                                        "Path contained 3 files", "Filter matched 2 files",
+                                        "Match found in 1 files", "Total of 4 matches found"}));
+    // Each line goes to its file and line; the cursor is back at the top.
     EXPECT_EQ(m_results.m_cursorLine, 0);
+    EXPECT_STREQ(m_results.PathOf(6), (root + "/sub/b.h").c_str());
+    EXPECT_EQ(m_results.Line(6).m_lineNumber, 4);  // " 5: one", counted from 0
+    EXPECT_EQ(m_results.PathOf(2), nullptr);
 
     // A folder that cannot be read is reported before the heading, and nothing runs.
     m_bar.m_pathBox->SetText((root + "/missing").c_str());

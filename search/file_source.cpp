@@ -1,8 +1,8 @@
-#include "editor/file_source.h"
+#include "search/file_source.h"
 
-#include "document/document.h"
-#include "editor/doc_view_manager.h"
 #include "system/directory_walker.h"
+
+#include <utility>
 
 FolderFileSource::FolderFileSource(const std::string& folder)
 {
@@ -37,24 +37,26 @@ const char* FolderFileSource::GetError()
     return m_error.empty() ? nullptr : m_error.c_str();
 }
 
-const char* OpenFilesFileSource::NextFile()
+FileListSource::FileListSource(std::vector<std::string> paths)
+    : m_paths(std::move(paths))
 {
-    if (!g_docViewManager) {
-        return nullptr;
-    }
-    // Untitled documents have no file on disk to search.
-    while (++m_index < g_docViewManager->NumDocs()) {
-        const FilePath& path = g_docViewManager->GetDocument(m_index).m_path;
-        if (!path.m_directory.empty() && !path.m_filename.empty()) {
-            m_name = path.m_filename;
-            m_directory = path.m_directory;
+}
+
+const char* FileListSource::NextFile()
+{
+    while (m_next < m_paths.size()) {
+        const std::string& path = m_paths[m_next++];
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos && slash + 1 < path.size()) {
+            m_directory = path.substr(0, slash);
+            m_name = path.substr(slash + 1);
             return m_name.c_str();
         }
     }
     return nullptr;
 }
 
-std::string OpenFilesFileSource::CurrentDirectory()
+std::string FileListSource::CurrentDirectory()
 {
     return m_directory;
 }

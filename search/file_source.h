@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DirectoryWalker;
 
-// The files a find or replace in files goes through, one name at a time.
+// The files a find or replace in files goes through, one name at a time. A source is made on
+// the main thread and then used by the search thread alone.
 class FileSource
 {
 public:
@@ -36,16 +38,21 @@ private:
     std::string m_error;
 };
 
-// The files of the documents open in the editor, as last saved on disk.
-class OpenFilesFileSource : public FileSource
+// A list of files made beforehand: the documents open in the editor, searched on disk as
+// last saved.
+class FileListSource : public FileSource
 {
 public:
+    // Each path a folder and a name; paths without a name are left out.
+    explicit FileListSource(std::vector<std::string> paths);
+
     const char* NextFile() override;
     std::string CurrentDirectory() override;
     const char* GetError() override { return nullptr; }
 
 private:
-    int m_index = -1;  // before the first document
+    std::vector<std::string> m_paths;
+    size_t m_next = 0;
     std::string m_name;
     std::string m_directory;
 };

@@ -1,0 +1,122 @@
+#include "search/file_searcher.h"
+
+#include "lib/regex.h"
+#include "search/search_pattern.h"
+
+#include <cstdint>
+#include <cstring>
+
+size_t CountByte(const char* data, size_t length, char byte)
+{
+    // Eight bytes at a time: a byte of x is zero exactly where the data holds `byte`, and the
+    // top bit of each byte of `zero` is set exactly where x has a zero byte.
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(byte);
+    size_t count = 0;
+    size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        const uint64_t x = word ^ pattern;
+        const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        count += static_cast<size_t>(__builtin_popcountll(zero));
+    }
+    for (; at < length; ++at) {
+        count += data[at] == byte ? 1 : 0;
+    }
+    return count;
+}
+
+bool FileSearcher::Open(const char* path)
+{
+    if (!m_reader.Open(path)) {
+        m_error = m_reader.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool FileSearcher::NextChunk()
+{
+    CountLinesTo(m_chunk.size());
+    if (!m_reader.Next(&m_chunk)) {
+        m_error = m_reader.ErrorText();
+        m_chunk = std::string_view();
+    }
+    m_position = 0;
+    m_countedTo = 0;
+    m_lineByLine = false;
+    return !m_chunk.empty();
+}
+
+void FileSearcher::CountLinesTo(size_t to)
+{
+    if (to > m_countedTo) {
+        m_lineNumber += static_cast<int>(CountByte(m_chunk.data() + m_countedTo, to - m_countedTo, '\n'));
+        m_countedTo = to;
+    }
+}
+
+int FileSearcher::NextMatchingLine(const SearchPattern& pattern, bool wholeWord, size_t* start,
+                                   size_t* end, int* offsets)
+{
+    const char* data = m_chunk.data();
+    while (m_position < m_chunk.size()) {
+        long candidate = static_cast<long>(m_position);
+        if (!m_lineByLine) {
+            candidate = pattern.FindCandidate(m_chunk, m_position);
+            if (candidate < 0) {
+                // The quick search gave up (a limit over many lines at once): every line of
+                // the piece is tried on its own instead.
+                m_lineByLine = true;
+                candidate = static_cast<long>(m_position);
+            }
+        }
+        const size_t at = static_cast<size_t>(candidate);
+        if (at >= m_chunk.size()) {
+            m_position = m_chunk.size();
+            return 0;
+        }
+        const void* before = at > m_position ? memrchr(data + m_position, '\n', at - m_position) : nullptr;
+        const size_t lineStart = before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : m_position;
+        const void* after = std::memchr(data + at, '\n', m_chunk.size() - at);
+        size_t lineEnd = after ? static_cast<size_t>(static_cast<const char*>(after) - data) : m_chunk.size();
+        m_position = after ? lineEnd + 1 : m_chunk.size();
+        if (after && lineEnd > lineStart && data[lineEnd - 1] == '\r') {
+            --lineEnd;
+        }
+        const int result = pattern.MatchLine(m_chunk.substr(lineStart, lineEnd - lineStart), 0, offsets, wholeWord);
+        if (result != 0) {
+            *start = lineStart;
+            *end = lineEnd;
+            return result;
+        }
+    }
+    return 0;
+}
+
+bool FileSearcher::FindMatch(const SearchPattern& pattern, bool wholeWord)
+{
+    if (!m_error.empty()) {
+        return false;
+    }
+    while (true) {
+        if (m_position >= m_chunk.size() && !NextChunk()) {
+            return false;
+        }
+        size_t start = 0;
+        size_t end = 0;
+        int offsets[Regex::kOffsetCount];
+        const int result = NextMatchingLine(pattern, wholeWord, &start, &end, offsets);
+        if (result < 0) {
+            m_error = Regex::MatchErrorText(result);
+            return false;
+        }
+        if (result > 0) {
+            CountLinesTo(start);
+            m_line = m_chunk.substr(start, end - start);
+            ++m_matchCount;
+            return true;
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "search/search_pattern.h"
+
+#include "document/document.h"
+#include "lib/string_utils.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Where in text[from..] either case of a byte first stands.
+size_t FindByte(std::string_view text, size_t from, int byte)
+{
+    const unsigned char lower = static_cast<unsigned char>(tolower(byte));
+    const unsigned char upper = static_cast<unsigned char>(toupper(byte));
+    const char* begin = text.data() + from;
+    const size_t length = text.size() - from;
+    const void* found = memchr(begin, lower, length);
+    size_t at = found ? static_cast<size_t>(static_cast<const char*>(found) - begin) : length;
+    if (upper != lower) {
+        found = memchr(begin, upper, at);
+        if (found) {
+            at = static_cast<size_t>(static_cast<const char*>(found) - begin);
+        }
+    }
+    return from + at;
+}
+
+}  // namespace
+
+bool MatchesLineByLineInABuffer(const std::string& expression)
+{
+    for (const char* risky : {"$", "\\A", "\\z", "\\Z", "\\G", "\\K", "(?=", "(?!", "(?<=", "(?<!",
+                              "(*"}) {
+        if (expression.find(risky) != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SearchPattern::Compile(const std::string& findText, bool regularExpression, bool matchCase,
+                            std::string* error)
+{
+    m_useBuffer = false;
+    m_requiredByte = -1;
+    if (findText.empty()) {
+        *error = "Nothing to find";
+        return false;
+    }
+    std::string expression = findText;
+    if (!regularExpression) {
+        const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
+        expression = escaped.get();
+    }
+    if (!m_line.Compile(expression.c_str(), !matchCase)) {
+        *error = m_line.ErrorText();
+        return false;
+    }
+    m_useBuffer = MatchesLineByLineInABuffer(expression) &&
+                  m_buffer.Compile(expression.c_str(), !matchCase, true);
+    if (!m_useBuffer) {
+        m_requiredByte = m_line.RequiredByte();
+    }
+    return true;
+}
+
+int SearchPattern::MatchLine(std::string_view line, int start, int* offsets, bool wholeWord) const
+{
+    return MatchInLine(m_line, line.data(), static_cast<int>(line.size()), start, offsets,
+                       Regex::kOffsetCount, wholeWord);
+}
+
+long SearchPattern::FindCandidate(std::string_view text, size_t from) const
+{
+    if (from >= text.size()) {
+        return static_cast<long>(text.size());
+    }
+    if (m_useBuffer) {
+        int offsets[Regex::kOffsetCount];
+        const int result = m_buffer.Execute(text.data(), static_cast<int>(text.size()),
+                                            static_cast<int>(from), offsets, Regex::kOffsetCount);
+        if (result == Regex::kNoMatch) {
+            return static_cast<long>(text.size());
+        }
+        return result < 0 ? result : offsets[0];
+    }
+    if (m_requiredByte >= 0) {
+        return static_cast<long>(FindByte(text, from, m_requiredByte));
+    }
+    return static_cast<long>(from);
+}
