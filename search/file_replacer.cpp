@@ -70,8 +70,6 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
         m_error = "Couldn't open file " + m_path;
         return false;
     }
-    m_chunk = std::string_view();
-    m_position = 0;
     SafeFileWriter writer(m_path.c_str());
     const auto failedToWrite = [&] {
         m_error = "Couldn't replace in file " + m_path + ": " + writer.ErrorText();

@@ -8,10 +8,11 @@
 
 size_t CountByte(const char* data, size_t length, char byte)
 {
-    // Eight bytes at a time: a byte of x is zero exactly where the data holds `byte`, and the
-    // top bit of each byte of `zero` is set exactly where x has a zero byte.
+    // Eight bytes at a time: a byte of x is zero exactly where the data holds `byte`; `zero`
+    // has the top bit of exactly those bytes set, and the multiplication sums the bits.
     constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
-    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(byte);
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
     size_t count = 0;
     size_t at = 0;
     for (; at + 8 <= length; at += 8) {
@@ -19,7 +20,7 @@ size_t CountByte(const char* data, size_t length, char byte)
         std::memcpy(&word, data + at, 8);
         const uint64_t x = word ^ pattern;
         const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        count += static_cast<size_t>(__builtin_popcountll(zero));
+        count += static_cast<size_t>(((zero >> 7) * kOnes) >> 56);
     }
     for (; at < length; ++at) {
         count += data[at] == byte ? 1 : 0;
@@ -29,6 +30,14 @@ size_t CountByte(const char* data, size_t length, char byte)
 
 bool FileSearcher::Open(const char* path)
 {
+    m_chunk = std::string_view();
+    m_position = 0;
+    m_error.clear();
+    m_lineByLine = false;
+    m_countedTo = 0;
+    m_lineNumber = 1;
+    m_matchCount = 0;
+    m_line = std::string_view();
     if (!m_reader.Open(path)) {
         m_error = m_reader.ErrorText();
         return false;
@@ -38,10 +47,17 @@ bool FileSearcher::Open(const char* path)
 
 bool FileSearcher::NextChunk()
 {
-    CountLinesTo(m_chunk.size());
+    // The lines of the piece before count only when another piece follows, so that a file
+    // read in one piece is counted only up to its matches.
+    const size_t lines = m_chunk.size() > m_countedTo
+                             ? CountByte(m_chunk.data() + m_countedTo, m_chunk.size() - m_countedTo, '\n')
+                             : 0;
     if (!m_reader.Next(&m_chunk)) {
         m_error = m_reader.ErrorText();
         m_chunk = std::string_view();
+    }
+    if (!m_chunk.empty()) {
+        m_lineNumber += static_cast<int>(lines);
     }
     m_position = 0;
     m_countedTo = 0;
@@ -85,7 +101,14 @@ int FileSearcher::NextMatchingLine(const SearchPattern& pattern, bool wholeWord,
         if (after && lineEnd > lineStart && data[lineEnd - 1] == '\r') {
             --lineEnd;
         }
-        const int result = pattern.MatchLine(m_chunk.substr(lineStart, lineEnd - lineStart), 0, offsets, wholeWord);
+        if (!offsets && pattern.CandidatesAreMatches(wholeWord)) {
+            *start = lineStart;
+            *end = lineEnd;
+            return 1;
+        }
+        int ignored[Regex::kOffsetCount];
+        const int result = pattern.MatchLine(m_chunk.substr(lineStart, lineEnd - lineStart), 0,
+                                             offsets ? offsets : ignored, wholeWord);
         if (result != 0) {
             *start = lineStart;
             *end = lineEnd;
@@ -106,8 +129,7 @@ bool FileSearcher::FindMatch(const SearchPattern& pattern, bool wholeWord)
         }
         size_t start = 0;
         size_t end = 0;
-        int offsets[Regex::kOffsetCount];
-        const int result = NextMatchingLine(pattern, wholeWord, &start, &end, offsets);
+        const int result = NextMatchingLine(pattern, wholeWord, &start, &end, nullptr);
         if (result < 0) {
             m_error = Regex::MatchErrorText(result);
             return false;

@@ -13,7 +13,8 @@ class SearchPattern;
 class FileSearcher
 {
 public:
-    // False when the file cannot be read; ErrorText says why.
+    // Starts on a file; one searcher may go through many files in turn. False when the file
+    // cannot be read; ErrorText says why.
     bool Open(const char* path);
     // The next line holding a match: true, and Line and LineNumber describe it. False at the
     // end of the file, or with ErrorText set when reading failed or the engine gave up on the
@@ -34,7 +35,8 @@ protected:
     bool NextChunk();
     // The next line from m_position on that holds a match, in the current piece only: its
     // start and the end of its text (before "\n" or "\r\n") and the engine's answer (0 when
-    // there is none, negative on an error). m_position moves past the line.
+    // there is none, negative on an error). m_position moves past the line. Without `offsets`
+    // a candidate sure to match is not looked at again.
     int NextMatchingLine(const SearchPattern& pattern, bool wholeWord, size_t* start,
                          size_t* end, int* offsets);
 

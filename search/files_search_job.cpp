@@ -1,7 +1,6 @@
 #include "search/files_search_job.h"
 
 #include "search/file_replacer.h"
-#include "search/file_searcher.h"
 
 #include <utility>
 
@@ -57,11 +56,11 @@ void FilesSearchJob::Run()
     m_walkOver = true;
 }
 
-FileFindings FilesSearchJob::Search(const std::string& path) const
+FileFindings FilesSearchJob::Search(const std::string& path)
 {
     FileFindings findings;
     findings.path = path;
-    FileSearcher searcher;
+    FileSearcher& searcher = m_searcher;
     if (!searcher.Open(path.c_str())) {
         findings.error = "Couldn't open file " + path;
         findings.hits = -1;
@@ -82,7 +81,7 @@ FileFindings FilesSearchJob::Search(const std::string& path) const
     return findings;
 }
 
-FileFindings FilesSearchJob::Replace(const std::string& path) const
+FileFindings FilesSearchJob::Replace(const std::string& path)
 {
     FileFindings findings;
     findings.path = path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/file_name_filter.h"
+#include "search/file_searcher.h"
 #include "search/file_source.h"
 #include "search/search_pattern.h"
 
@@ -69,14 +70,15 @@ public:
 
 private:
     void Run();
-    FileFindings Search(const std::string& path) const;
-    FileFindings Replace(const std::string& path) const;
+    FileFindings Search(const std::string& path);
+    FileFindings Replace(const std::string& path);
     void Hand(FileFindings findings);
 
     FilesSearchRequest m_request;
     FileNameFilter m_filter;
     bool m_filterAll = false;
     SearchPattern m_pattern;
+    FileSearcher m_searcher;  // the search thread's, kept from file to file with its buffer
 
     std::thread m_thread;
     std::mutex m_lock;

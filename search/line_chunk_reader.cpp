@@ -1,7 +1,6 @@
 #include "search/line_chunk_reader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +8,12 @@
 #include <climits>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace {
 
 constexpr size_t kFirstBufferSize = 256 * 1024;
+constexpr size_t kKeptBufferSize = 16 * 1024 * 1024;
 constexpr size_t kBinaryProbe = 8 * 1024;
 // Offsets into a piece are ints for the expression engine.
 constexpr size_t kLongestPiece = INT_MAX / 2;
@@ -47,20 +48,19 @@ bool LineChunkReader::Open(const char* path)
         m_error = SystemErrorText(errno);
         return false;
     }
-    struct stat status {};
-    if (fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        m_error = SystemErrorText(EISDIR);
-        return false;
+    // A buffer grown for one file's very long line is not kept for the next files.
+    if (!m_buffer || m_size > kKeptBufferSize) {
+        m_buffer = std::make_unique_for_overwrite<char[]>(kFirstBufferSize);
+        m_size = kFirstBufferSize;
     }
-    m_buffer.resize(kFirstBufferSize);
     return true;
 }
 
 // Reads until the buffer is full or the file ends.
 bool LineChunkReader::Fill()
 {
-    while (!m_endOfFile && m_end < m_buffer.size()) {
-        const ssize_t got = read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+    while (!m_endOfFile && m_end < m_size) {
+        const ssize_t got = read(m_fd, m_buffer.get() + m_end, m_size - m_end);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -87,7 +87,7 @@ bool LineChunkReader::Next(std::string_view* chunk)
     size_t searched = 0;
     while (true) {
         if (m_start > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+            std::memmove(m_buffer.get(), m_buffer.get() + m_start, m_end - m_start);
             m_end -= m_start;
             searched -= std::min(searched, m_start);
             m_start = 0;
@@ -97,14 +97,14 @@ bool LineChunkReader::Next(std::string_view* chunk)
         }
         if (m_firstRead) {
             m_firstRead = false;
-            m_looksBinary = std::memchr(m_buffer.data(), 0, std::min(m_end, kBinaryProbe)) != nullptr;
+            m_looksBinary = std::memchr(m_buffer.get(), 0, std::min(m_end, kBinaryProbe)) != nullptr;
         }
         if (m_endOfFile) {
-            *chunk = std::string_view(m_buffer.data(), m_end);
+            *chunk = std::string_view(m_buffer.get(), m_end);
             m_start = m_end;
             return true;
         }
-        const char* data = m_buffer.data();
+        const char* data = m_buffer.get();
         const void* lastBreak = memrchr(data + searched, '\n', m_end - searched);
         if (lastBreak) {
             const size_t length = static_cast<size_t>(static_cast<const char*>(lastBreak) - data) + 1;
@@ -112,11 +112,20 @@ bool LineChunkReader::Next(std::string_view* chunk)
             m_start = length;
             return true;
         }
-        if (m_buffer.size() >= kLongestPiece) {
+        if (m_size >= kLongestPiece) {
             m_error = "a line is too long to search";
             return false;
         }
         searched = m_end;
-        m_buffer.resize(std::min(m_buffer.size() * 2, kLongestPiece));
+        Grow();
     }
+}
+
+void LineChunkReader::Grow()
+{
+    const size_t size = std::min(m_size * 2, kLongestPiece);
+    auto grown = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(grown.get(), m_buffer.get(), m_end);
+    m_buffer = std::move(grown);
+    m_size = size;
 }

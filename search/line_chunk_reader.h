@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Reads a file in large pieces that end at line ends, so that every line arrives whole however
 // long it is; the last piece may end without a line break. Bytes come as they are on disk.
@@ -14,8 +14,9 @@ public:
     LineChunkReader(const LineChunkReader&) = delete;
     LineChunkReader& operator=(const LineChunkReader&) = delete;
 
-    // Starts on a file from its beginning. False with ErrorText set when the file cannot be
-    // opened for reading (or is a folder).
+    // Starts on a file from its beginning; a reader may go through many files one after the
+    // other, keeping its buffer. False with ErrorText set when the file cannot be opened for
+    // reading (or is a folder).
     bool Open(const char* path);
     // The next piece of whole lines: empty at the end of the file. False on a read error or a
     // line too long to search, with ErrorText set.
@@ -26,9 +27,11 @@ public:
 
 private:
     bool Fill();
+    void Grow();
 
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // not cleared first: every byte handed out was read
+    size_t m_size = 0;
     size_t m_start = 0;  // the first byte not yet handed out
     size_t m_end = 0;    // one past the last byte read
     bool m_endOfFile = false;

@@ -45,6 +45,7 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
 {
     m_useBuffer = false;
     m_requiredByte = -1;
+    m_plainText = !regularExpression;
     if (findText.empty()) {
         *error = "Nothing to find";
         return false;
@@ -58,11 +59,13 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
         *error = m_line.ErrorText();
         return false;
     }
-    m_useBuffer = MatchesLineByLineInABuffer(expression) &&
+    // A byte that is neither a letter, a digit nor a space is rare enough in text that looking
+    // for it with memchr and trying only its lines beats running the expression over all of
+    // them; otherwise the expression itself runs over the buffer where it safely can.
+    m_requiredByte = m_line.RequiredByte();
+    const bool rareByte = m_requiredByte >= 0 && !isalnum(m_requiredByte) && !isspace(m_requiredByte);
+    m_useBuffer = !rareByte && MatchesLineByLineInABuffer(expression) &&
                   m_buffer.Compile(expression.c_str(), !matchCase, true);
-    if (!m_useBuffer) {
-        m_requiredByte = m_line.RequiredByte();
-    }
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
     // lie: no line before the line that holds it can match. `text.size()` when no line after
     // `from` can match; a negative engine error when the quick search gave up.
     long FindCandidate(std::string_view text, size_t from) const;
+    // Whether a candidate is sure to be a match in its line: a plain text, found by the
+    // expression itself over the buffer, needs no second look unless whole words are wanted.
+    bool CandidatesAreMatches(bool wholeWord) const { return m_plainText && m_useBuffer && !wholeWord; }
 
 private:
     Regex m_line;
@@ -32,6 +35,7 @@ private:
     // lines matches: unset for expressions that look beyond a line's ends.
     Regex m_buffer;
     bool m_useBuffer = false;
+    bool m_plainText = false;  // the find text taken as it stands, not as an expression
     int m_requiredByte = -1;  // a byte every match holds, when there is no buffer search
 };
 
