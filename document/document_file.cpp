@@ -62,8 +62,10 @@ int Document::ContinueLoad()
             }
             if (result == LineLoader::EndOfFile) {
                 m_loader.reset();
-                m_modTime = m_path.GetModTime();
+                // A reload may find the watcher's entry for the file still there, holding the
+                // time of the file it replaced: the time is read afresh for both.
                 g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
+                m_modTime = g_fileUpdateWatcher.GetModTimeForce(m_path.m_fullPath.c_str());
                 m_watching = true;
                 if (Size() == 0) {
                     PutData(DocumentLine());

@@ -242,11 +242,13 @@ int FindBar::ReplaceInOneFile(const FileFindings& findings)
     }
     AddResult("  " + findings.path + " " + std::to_string(findings.hits) + " replacements made",
               path);
-    // An open document shows the new text; a modified one asks first.
-    if (g_docViewManager) {
+    // An open document shows the new text; a modified one asks first. The reload is forced:
+    // the watcher sees the new time only on its next poll, and not at all when the file was
+    // rewritten within the second it was loaded in.
+    if (g_docViewManager && findings.hits > 0) {
         const int index = g_docViewManager->FindByPath(findings.path);
         if (index >= 0) {
-            g_docViewManager->ReloadDoc(index, false);
+            g_docViewManager->ReloadDoc(index, true);
         }
     }
     m_totalHits += findings.hits;

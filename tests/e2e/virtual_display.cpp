@@ -153,6 +153,15 @@ bool VirtualDisplay::Drag(const std::string& windowId, int fromX, int fromY, int
     return system(command.c_str()) == 0;
 }
 
+bool VirtualDisplay::Click(const std::string& windowId, int x, int y, int clicks) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool mousemove --window " + windowId +
+                                " " + std::to_string(x) + " " + std::to_string(y) +
+                                " sleep 0.15 click --repeat " + std::to_string(clicks) +
+                                " --delay 100 1 sleep 0.15 >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
 bool VirtualDisplay::WindowSize(const std::string& windowId, int* width, int* height) const
 {
     const std::string info =

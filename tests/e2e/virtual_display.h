@@ -37,6 +37,10 @@ public:
     // frames apart, as a hand would.
     bool Drag(const std::string& windowId, int fromX, int fromY, int toX, int toY) const;
 
+    // Moves the pointer to a point of the window and clicks the left button there `clicks`
+    // times, a tenth of a second apart: two make a double click.
+    bool Click(const std::string& windowId, int x, int y, int clicks = 1) const;
+
 private:
     int m_pid = -1;
     int m_numberPipe = -1;
