@@ -15,6 +15,12 @@ bool FileReplacer::Open(const char* path)
     return true;
 }
 
+bool FileReplacer::SearchStopped(const std::string& reason)
+{
+    m_error = "Search stopped in " + m_path + ": " + reason;
+    return false;
+}
+
 bool FileReplacer::ReplaceInLine(const SearchPattern& pattern, std::string_view line, int result,
                                  int* offsets, const std::string& replacement, bool expand,
                                  bool wholeWord, std::string* out)
@@ -24,8 +30,7 @@ bool FileReplacer::ReplaceInLine(const SearchPattern& pattern, std::string_view 
     std::string expanded;
     while (result != 0) {
         if (result < 0) {
-            m_error = Regex::MatchErrorText(result);
-            return false;
+            return SearchStopped(Regex::MatchErrorText(result));
         }
         ++m_replacements;
         out->append(line.data() + position, static_cast<size_t>(offsets[0] - position));
@@ -58,7 +63,7 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
 {
     m_replacements = 0;
     if (!FindMatch(pattern, wholeWord)) {
-        return m_error.empty();
+        return m_error.empty() || SearchStopped(m_error);
     }
     if (LooksBinary()) {
         m_skippedBinary = true;
@@ -87,12 +92,11 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
         int result;
         while ((result = NextMatchingLine(pattern, wholeWord, &start, &end, offsets)) != 0) {
             line.clear();
-            if (result < 0 ||
-                !ReplaceInLine(pattern, m_chunk.substr(start, end - start), result, offsets,
+            if (result < 0) {
+                return SearchStopped(Regex::MatchErrorText(result));
+            }
+            if (!ReplaceInLine(pattern, m_chunk.substr(start, end - start), result, offsets,
                                replacement, expand, wholeWord, &line)) {
-                if (result < 0) {
-                    m_error = Regex::MatchErrorText(result);
-                }
                 return false;
             }
             if (!writer.Write(m_chunk.data() + copied, start - copied) ||
@@ -106,7 +110,7 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
         }
     }
     if (!m_error.empty()) {
-        return false;
+        return SearchStopped(m_error);
     }
     if (m_replacements > 0 && !writer.Commit()) {
         return failedToWrite();

@@ -15,8 +15,10 @@ public:
     bool Open(const char* path);
     // Replaces every match, each with the replacement, expanded with the match's groups when
     // `expand` is set. True when done, also when nothing matched or the file is binary (then
-    // untouched, see SkippedBinary). False with ErrorText set and the file untouched when the
-    // engine gave up on the expression, a back-reference is bad, or writing failed.
+    // untouched, see SkippedBinary). False with the file untouched and ErrorText set when
+    // reading failed or the engine gave up on the expression ("Search stopped in " + path +
+    // ": " + the reason), a back-reference is bad, or writing failed ("Couldn't replace in
+    // file " + path + ": " + the reason).
     bool ReplaceAll(const SearchPattern& pattern, const std::string& replacement, bool expand,
                     bool wholeWord);
     int Replacements() const { return m_replacements; }
@@ -24,6 +26,8 @@ public:
     bool SkippedBinary() const { return m_skippedBinary; }
 
 private:
+    // Sets the message for a read or matching failure, with the reason; false.
+    bool SearchStopped(const std::string& reason);
     // Writes one matching line, its matches replaced; the first match's offsets are known.
     bool ReplaceInLine(const SearchPattern& pattern, std::string_view line, int result,
                        int* offsets, const std::string& replacement, bool expand,

@@ -63,7 +63,6 @@ FileFindings FilesSearchJob::Search(const std::string& path)
     FileSearcher& searcher = m_searcher;
     if (!searcher.Open(path.c_str())) {
         findings.error = "Couldn't open file " + path;
-        findings.hits = -1;
         return findings;
     }
     while (!m_stop && searcher.FindMatch(m_pattern, m_request.wholeWord)) {
@@ -102,7 +101,8 @@ FileFindings FilesSearchJob::Replace(const std::string& path)
 
 void FilesSearchJob::Hand(FileFindings findings)
 {
-    if (findings.hits == 0 && findings.error.empty()) {
+    // A binary file that matches is listed even though nothing in it was replaced.
+    if (findings.hits == 0 && findings.error.empty() && !findings.binary) {
         return;
     }
     std::unique_lock<std::mutex> hold(m_lock);
@@ -132,7 +132,12 @@ bool FilesSearchJob::IsFinished()
 
 void FilesSearchJob::Stop()
 {
-    m_stop = true;
+    {
+        // Set under the lock, so that the thread cannot miss it between looking at it and
+        // starting to wait in Hand.
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+    }
     m_taken.notify_one();
     if (m_thread.joinable()) {
         m_thread.join();

@@ -60,8 +60,9 @@ public:
     void Take(std::deque<FileFindings>* out);
     // The walk is over and everything it found has been taken.
     bool IsFinished();
-    // Asks the thread to stop after the file it is on and waits for it: a file being rewritten
-    // is finished first. What it found before stopping can still be taken.
+    // Asks the thread to stop and waits for it: a search stops within the file it is on and
+    // hands over the lines found there so far; a file being rewritten is finished first. What
+    // it found before stopping can still be taken.
     void Stop();
 
     // Final once IsFinished.

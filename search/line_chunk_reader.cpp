@@ -1,6 +1,7 @@
 #include "search/line_chunk_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,9 +44,18 @@ bool LineChunkReader::Open(const char* path)
     m_firstRead = true;
     m_looksBinary = false;
     m_error.clear();
-    m_fd = open(path, O_RDONLY | O_CLOEXEC);
+    // A named pipe in a searched folder would block the open until something writes to it,
+    // and a pipe or a device may never end: only regular files are read.
+    m_fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         m_error = SystemErrorText(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_error = S_ISDIR(status.st_mode) ? SystemErrorText(EISDIR) : "not a regular file";
+        close(m_fd);
+        m_fd = -1;
         return false;
     }
     // A buffer grown for one file's very long line is not kept for the next files.

@@ -16,7 +16,7 @@ public:
 
     // Starts on a file from its beginning; a reader may go through many files one after the
     // other, keeping its buffer. False with ErrorText set when the file cannot be opened for
-    // reading (or is a folder).
+    // reading or is not a regular file (a folder, a named pipe, a device).
     bool Open(const char* path);
     // The next piece of whole lines: empty at the end of the file. False on a read error or a
     // line too long to search, with ErrorText set.

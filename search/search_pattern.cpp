@@ -31,9 +31,28 @@ size_t FindByte(std::string_view text, size_t from, int byte)
 
 bool MatchesLineByLineInABuffer(const std::string& expression)
 {
-    for (const char* risky : {"$", "\\A", "\\z", "\\Z", "\\G", "\\K", "(?=", "(?!", "(?<=", "(?<!",
-                              "(*"}) {
+    // Anchors to the subject and "$" (which fails before a CR LF), lookaround and \K, which
+    // look past a line's ends or move the reported start; atomic groups and possessive
+    // quantifiers, which keep what they took of the next line and so fail where the line alone
+    // matches; verbs; and what can hide a possessive "+" from this list: quoting and comments.
+    for (const char* risky : {"$", "\\A", "\\z", "\\Z", "\\G", "\\K", "\\Q", "\\E", "(?=", "(?!",
+                              "(?<=", "(?<!", "(?*", "(?<*", "(?>", "(?#", "(*", "*+", "++", "?+",
+                              "}+"}) {
         if (expression.find(risky) != std::string::npos) {
+            return false;
+        }
+    }
+    // Options that make "^" match only at the start of the buffer ("(?-m)", "(?^)") or that
+    // let white space stand between a quantifier and its "+" ("(?x)").
+    for (size_t at = expression.find("(?"); at != std::string::npos;
+         at = expression.find("(?", at + 2)) {
+        size_t end = at + 2;
+        while (end < expression.size() && isalpha(static_cast<unsigned char>(expression[end]))) {
+            ++end;
+        }
+        const std::string_view letters(expression.data() + at + 2, end - at - 2);
+        if (letters.find('x') != std::string_view::npos ||
+            (end < expression.size() && (expression[end] == '-' || expression[end] == '^'))) {
             return false;
         }
     }

@@ -40,6 +40,7 @@ private:
 };
 
 // Whether an expression matched over a buffer of whole lines finds a match wherever one line
-// alone would: true unless it can look past a line's ends or move its reported start
-// (anchors to the subject, "$" before a CR LF, lookaround, \K, verbs).
+// alone would: true unless it can look past a line's ends, move its reported start or keep
+// what it took of the next line (anchors to the subject, "$" before a CR LF, lookaround, \K,
+// atomic groups, possessive quantifiers, verbs, options that turn multiline off).
 bool MatchesLineByLineInABuffer(const std::string& expression);
