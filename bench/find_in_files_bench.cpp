@@ -142,9 +142,9 @@ public:
     explicit Editor(const char* sourceFolder)
         : m_keys(g_keyboardShortcutManager, "data/config_keys.txt",
                  HomeFilePath("user_keys_config.txt").c_str()),
-          m_loopLink(m_loop), m_prefs(g_prefsManager), m_history(g_widgetHistory,
-                                                                   HomeFilePath("history.txt")
-                                                                       .c_str()),
+          m_loopLink(m_loop),
+          m_prefs(g_prefsManager),
+          m_history(g_widgetHistory, HomeFilePath("widget_history.txt").c_str()),
           m_resources(g_resourceManager, (std::string(sourceFolder) + "/data").c_str()),
           m_windows(g_windowManager)
     {
