@@ -32,10 +32,12 @@ public:
     // (between 1 ms and 0.2 s), which an event cuts short.
     double RestTime(double now) const;
 
+    // Sleeps for RestTime, waking early for an event when the rest is a long one.
+    void Rest();
+
 private:
     // Render without its profiling: requires the GuiManager.
     bool DrawFrameIfDue();
-    void Rest();
 
     bool m_hasAdvanced = false;
     // The window's focus as seen at the previous advance.
