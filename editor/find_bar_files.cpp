@@ -215,8 +215,15 @@ int FindBar::SearchOneFile(const FileFindings& findings)
     } else if (!findings.lines.empty()) {
         // Under the searched folder a heading names the file; open files are named in full.
         AddResult(m_searchRoot.empty() ? findings.path : ShownPath(findings.path) + ":");
+        SearchResultsSink* results = Results();
+        std::string text;
         for (const FileFindings::Line& line : findings.lines) {
-            AddResult(" " + std::to_string(line.number) + ": " + line.text, path, line.number);
+            text.clear();
+            text.push_back(' ');
+            text.append(std::to_string(line.number)).append(": ").append(findings.Text(line));
+            if (results) {
+                results->AddLine(text.c_str(), path, line.number);
+            }
         }
     }
     if (!findings.error.empty()) {

@@ -264,12 +264,21 @@ void FindBar::Advance()
             StopFilesSearch();
             return;
         }
-        // Frames go on while the search runs, so that its findings show as they come.
+        // Frames go on while the search runs, so that its findings show as they come. When
+        // none are waiting, the slice waits for the search thread instead of drawing frames
+        // that show nothing new, which would take the processor from the search.
         RequestFrames();
         const double end = GetHighResTime() + kStepSeconds;
         const bool finding = m_mode == FindBarMode::FindInFiles;
-        while ((finding ? FindInFilesStep() : ReplaceInFilesStep()) && IsBusy() &&
-               GetHighResTime() < end) {
+        while (IsBusy()) {
+            const bool wrote = finding ? FindInFilesStep() : ReplaceInFilesStep();
+            const double left = end - GetHighResTime();
+            if (!IsBusy() || left <= 0.0) {
+                break;
+            }
+            if (!wrote) {
+                m_job->WaitForFindings(left);
+            }
         }
         return;
     }

@@ -75,25 +75,33 @@ void ResultsView::AddLine(const char* text, const char* path, int lineNumber)
     ResultLine line;
     line.m_lineNumber = lineNumber > 0 ? lineNumber - 1 : lineNumber;
     if (path) {
-        if (m_paths.empty() || !StringEqualsNoCase(m_paths.back().c_str(), path)) {
+        // A find in files gives many lines of one file in a row.
+        if (m_paths.empty() ||
+            (m_paths.back() != path && !StringEqualsNoCase(m_paths.back().c_str(), path))) {
             m_paths.emplace_back(path);
         }
         line.m_pathIndex = NumPaths() - 1;
     }
-    for (const char* c = text ? text : ""; *c != '\0'; ++c) {
-        if (*c == '\r' || *c == '\n') {
-            continue;
+    // Line breaks are dropped, and each run of blanks becomes one space.
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    const char* c = text ? text : "";
+    line.m_text.reserve(strlen(c));
+    while (*c != '\0') {
+        const char* run = c;
+        while (*c != '\0' && !IsBlank(*c) && !isBreak(*c)) {
+            ++c;
         }
-        if (IsBlank(*c)) {
+        line.m_text.append(run, static_cast<size_t>(c - run));
+        if (isBreak(*c)) {
+            ++c;
+        } else if (IsBlank(*c)) {
             if (line.m_text.empty() || line.m_text.back() != ' ') {
                 line.m_text += ' ';
             }
-            while (IsBlank(c[1]) || c[1] == '\r' || c[1] == '\n') {
+            while (IsBlank(*c) || isBreak(*c)) {
                 ++c;
             }
-            continue;
         }
-        line.m_text += *c;
     }
     m_lines.push_back(std::move(line));
 }

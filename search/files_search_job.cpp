@@ -2,6 +2,7 @@
 
 #include "search/file_replacer.h"
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -52,8 +53,11 @@ void FilesSearchJob::Run()
         path += name;
         Hand(m_request.replacing ? Replace(path) : Search(path));
     }
-    const std::lock_guard<std::mutex> hold(m_lock);
-    m_walkOver = true;
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_walkOver = true;
+    }
+    m_handed.notify_one();
 }
 
 FileFindings FilesSearchJob::Search(const std::string& path)
@@ -71,7 +75,9 @@ FileFindings FilesSearchJob::Search(const std::string& path)
             findings.hits = 1;
             return findings;
         }
-        findings.lines.push_back({searcher.LineNumber(), std::string(searcher.Line())});
+        findings.lines.push_back(
+            {searcher.LineNumber(), findings.texts.size(), searcher.Line().size()});
+        findings.texts.append(searcher.Line());
     }
     findings.hits = searcher.MatchCount();
     if (!searcher.ErrorText().empty()) {
@@ -105,10 +111,13 @@ void FilesSearchJob::Hand(FileFindings findings)
     if (findings.hits == 0 && findings.error.empty() && !findings.binary) {
         return;
     }
-    std::unique_lock<std::mutex> hold(m_lock);
-    m_taken.wait(hold, [this] { return m_readyLines < kMostLinesWaiting || m_stop; });
-    m_readyLines += findings.lines.size() + 1;
-    m_ready.push_back(std::move(findings));
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_taken.wait(hold, [this] { return m_readyLines < kMostLinesWaiting || m_stop; });
+        m_readyLines += findings.lines.size() + 1;
+        m_ready.push_back(std::move(findings));
+    }
+    m_handed.notify_one();
 }
 
 void FilesSearchJob::Take(std::deque<FileFindings>* out)
@@ -122,6 +131,13 @@ void FilesSearchJob::Take(std::deque<FileFindings>* out)
         m_readyLines = 0;
     }
     m_taken.notify_one();
+}
+
+void FilesSearchJob::WaitForFindings(double seconds)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_handed.wait_for(hold, std::chrono::duration<double>(seconds),
+                      [this] { return !m_ready.empty() || m_walkOver; });
 }
 
 bool FilesSearchJob::IsFinished()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,14 +31,21 @@ struct FilesSearchRequest {
 struct FileFindings {
     struct Line {
         int number;  // from 1
-        std::string text;
+        size_t start;  // of its text in `texts`
+        size_t length;
     };
     std::string path;
     std::vector<Line> lines;  // the matching lines, when finding
+    std::string texts;        // their texts one after the other, in one allocation
     int hits = 0;             // matching lines found, or replacements made
     bool binary = false;      // a binary file that matches: its lines are not listed
     // Why the file could not be searched or rewritten, or why the search in it stopped.
     std::string error;
+
+    std::string_view Text(const Line& line) const
+    {
+        return std::string_view(texts).substr(line.start, line.length);
+    }
 };
 
 // A find or replace in files on a thread of its own, so that the window goes on drawing and
@@ -58,6 +66,8 @@ public:
                std::vector<std::string>* filterErrors);
     // Moves the findings that are ready to the end of *out, in walk order.
     void Take(std::deque<FileFindings>* out);
+    // Waits at most `seconds` for findings to take or the walk's end.
+    void WaitForFindings(double seconds);
     // The walk is over and everything it found has been taken.
     bool IsFinished();
     // Asks the thread to stop and waits for it: a search stops within the file it is on and
@@ -84,6 +94,7 @@ private:
     std::thread m_thread;
     std::mutex m_lock;
     std::condition_variable m_taken;  // the main thread took findings, or asks to stop
+    std::condition_variable m_handed;  // findings are waiting, or the walk is over
     std::deque<FileFindings> m_ready;
     size_t m_readyLines = 0;
     bool m_walkOver = false;

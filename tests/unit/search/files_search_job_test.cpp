@@ -28,7 +28,7 @@ std::string Describe(const FileFindings& findings)
     std::string text = findings.path + (findings.binary ? " binary" : "") + " hits " +
                        std::to_string(findings.hits);
     for (const FileFindings::Line& line : findings.lines) {
-        text += " | " + std::to_string(line.number) + ": " + line.text;
+        text += " | " + std::to_string(line.number) + ": " + std::string(findings.Text(line));
     }
     return findings.error.empty() ? text : text + " | " + findings.error;
 }
