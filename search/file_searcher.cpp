@@ -52,7 +52,9 @@ bool FileSearcher::NextChunk()
     const size_t lines = m_chunk.size() > m_countedTo
                              ? CountByte(m_chunk.data() + m_countedTo, m_chunk.size() - m_countedTo, '\n')
                              : 0;
-    if (!m_reader.Next(&m_chunk)) {
+    if (m_stop && *m_stop) {
+        m_chunk = std::string_view();
+    } else if (!m_reader.Next(&m_chunk)) {
         m_error = m_reader.ErrorText();
         m_chunk = std::string_view();
     }

@@ -2,6 +2,7 @@
 
 #include "search/line_chunk_reader.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ public:
     // end of the file, or with ErrorText set when reading failed or the engine gave up on the
     // expression (its reason, "the expression needs too much backtracking").
     bool FindMatch(const SearchPattern& pattern, bool wholeWord);
+
+    // A flag another thread may set to end the search at the next piece of the file, as if
+    // the file ended there.
+    void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
     // The matching line without its line end, valid until the next FindMatch.
     std::string_view Line() const { return m_line; }
@@ -49,6 +54,7 @@ private:
     // Counts the lines from m_countedTo up to `to` into m_lineNumber.
     void CountLinesTo(size_t to);
 
+    const std::atomic<bool>* m_stop = nullptr;
     bool m_lineByLine = false;  // the quick search gave up on this piece
     size_t m_countedTo = 0;     // the start of line m_lineNumber in m_chunk
     int m_lineNumber = 1;

@@ -29,6 +29,7 @@ bool FilesSearchJob::Start(FilesSearchRequest request, std::string* error,
     if (!m_filterAll) {
         m_filter.Set(m_request.filterText, filterErrors);
     }
+    m_searcher.SetStopFlag(&m_stop);
     m_thread = std::thread([this] { Run(); });
     return true;
 }
