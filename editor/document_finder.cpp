@@ -4,11 +4,11 @@
 #include "editor/document_command_support.h"
 #include "lib/string_utils.h"
 #include "search/replacement_expansion.h"
+#include "search/search_pattern.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -93,11 +93,7 @@ bool DocumentFinder::Compile(const std::string& findText, const FindOptions& opt
     if (findText.empty()) {
         return false;
     }
-    std::string pattern = findText;
-    if (!options.regularExpression) {
-        const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
-        pattern = escaped.get();
-    }
+    const std::string pattern = FindTextExpression(findText, options.regularExpression);
     if (m_regex.Compile(pattern.c_str(), !options.matchCase)) {
         m_compiled = true;
         return true;

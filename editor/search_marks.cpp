@@ -1,9 +1,7 @@
 #include "editor/search_marks.h"
 
 #include "document/document.h"
-#include "lib/string_utils.h"
-
-#include <memory>
+#include "search/search_pattern.h"
 
 SearchMarks g_searchMarks;
 
@@ -14,12 +12,7 @@ bool SearchMarks::Set(const std::string& findText, bool regularExpression, bool 
     if (findText.empty()) {
         return false;
     }
-    std::string pattern = findText;
-    if (!regularExpression) {
-        const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
-        pattern = escaped.get();
-    }
-    if (!m_regex.Compile(pattern.c_str(), !matchCase)) {
+    if (!m_regex.Compile(FindTextExpression(findText, regularExpression).c_str(), !matchCase)) {
         return false;
     }
     m_wholeWord = wholeWord;

@@ -29,6 +29,15 @@ size_t FindByte(std::string_view text, size_t from, int byte)
 
 }  // namespace
 
+std::string FindTextExpression(const std::string& findText, bool regularExpression)
+{
+    if (regularExpression) {
+        return findText;
+    }
+    const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
+    return escaped.get();
+}
+
 bool MatchesLineByLineInABuffer(const std::string& expression)
 {
     // Anchors to the subject and "$" (which fails before a CR LF), lookaround and \K, which
@@ -69,11 +78,7 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
         *error = "Nothing to find";
         return false;
     }
-    std::string expression = findText;
-    if (!regularExpression) {
-        const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
-        expression = escaped.get();
-    }
+    const std::string expression = FindTextExpression(findText, regularExpression);
     if (!m_line.Compile(expression.c_str(), !matchCase)) {
         *error = m_line.ErrorText();
         return false;

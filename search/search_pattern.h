@@ -39,6 +39,10 @@ private:
     int m_requiredByte = -1;  // a byte every match holds, when there is no buffer search
 };
 
+// The expression a find text stands for: the text itself for a regular expression, otherwise
+// the text with every character the engine treats specially escaped.
+std::string FindTextExpression(const std::string& findText, bool regularExpression);
+
 // Whether an expression matched over a buffer of whole lines finds a match wherever one line
 // alone would: true unless it can look past a line's ends, move its reported start or keep
 // what it took of the next line (anchors to the subject, "$" before a CR LF, lookaround, \K,
