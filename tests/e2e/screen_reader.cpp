@@ -6,9 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// A window can close between finding it and reading it (an editor that restarts, a question
+// that is answered): the read then fails and the caller looks again. Xlib's own handler would
+// end the whole test program instead.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
 ScreenReader::ScreenReader(const std::string& displayName)
     : m_display(XOpenDisplay(displayName.c_str()))
 {
+    XSetErrorHandler(IgnoreError);
 }
 
 ScreenReader::~ScreenReader()
