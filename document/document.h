@@ -23,6 +23,9 @@ class Document : private CachedList<DocumentLine>
 {
 public:
     enum LineEnding { Unix = 0, Dos = 1 };
+    // How the bytes are read as characters. The bytes themselves never change: a file is loaded
+    // and saved byte for byte whatever its encoding.
+    enum class Encoding { Utf8, Windows1252 };
 
     explicit Document(DocView* view = nullptr);
     ~Document();
@@ -115,6 +118,8 @@ public:
     FilePath m_path;
     // New documents, and files without a line feed, take the platform's line ending: LF.
     int m_lineEnding = Unix;
+    // New documents, and files that are valid UTF-8, are UTF-8; any other file is Windows-1252.
+    Encoding m_encoding = Encoding::Utf8;
     long long m_fileSize = 0;
     bool m_readOnly = false;
     unsigned m_modTime = 0;

@@ -2,6 +2,7 @@
 
 #include "document/line_loader.h"
 #include "lib/hi_res_time.h"
+#include "lib/utf8.h"
 #include "system/file_helpers.h"
 #include "system/file_update_watcher.h"
 #include "system/process_folders.h"
@@ -20,6 +21,7 @@ bool Document::StartLoad(const char* path)
 {
     m_readOnly = ::IsReadOnly(path);
     m_fileSize = GetFileSize(path);
+    m_encoding = Encoding::Utf8;
 
     ReleaseAllLines();
     m_dontAskToSave = false;
@@ -39,6 +41,9 @@ bool Document::StartLoad(const char* path)
 
 void Document::AppendLoadedLine(std::string_view text)
 {
+    if (m_encoding == Encoding::Utf8 && !IsValidUtf8(text)) {
+        m_encoding = Encoding::Windows1252;
+    }
     PutData(text.empty() ? DocumentLine() : DocumentLine::FromArena(m_arena.Store(text)));
 }
 

@@ -110,3 +110,26 @@ TEST_F(DocumentLoadTest, PathIsSplitIntoFolderNameAndExtension)
     EXPECT_EQ(document.m_path.m_extension, "txt");
     EXPECT_STREQ(document.GetFilename(), (Folder() + "/notes.txt").c_str());
 }
+
+TEST_F(DocumentLoadTest, AFileIsUtf8UnlessItsBytesAreNotAndEitherWayItsBytesAreKept)
+{
+    struct Row {
+        std::string bytes;
+        Document::Encoding encoding;
+    };
+    const Row rows[] = {
+        {"plain ascii\n", Document::Encoding::Utf8},
+        {"caf\xC3\xA9 \xE2\x82\xAC na\xC3\xAFve \xF0\x9F\x98\x80\n", Document::Encoding::Utf8},
+        {"caf\xE9 \x80\n", Document::Encoding::Windows1252},
+        {"fine\nfine\nlast line \xC3", Document::Encoding::Windows1252},
+    };
+    Document document;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.bytes));
+        ASSERT_TRUE(LoadText(document, row.bytes));
+        EXPECT_EQ(document.m_encoding, row.encoding);
+        const std::string copy = Folder() + "/copy";
+        ASSERT_TRUE(document.WriteFile(copy.c_str()));
+        EXPECT_EQ(ReadBytes(copy), row.bytes);
+    }
+}
