@@ -121,6 +121,10 @@ bool IsValidUtf8(std::string_view text)
                 continue;
             }
         }
+        if (static_cast<unsigned char>(data[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const Utf8Char c = DecodeUtf8(data + at, size - at);
         if (!c.valid) {
             return false;
