@@ -1,7 +1,8 @@
 // The document view's frame: one full Render of a 1920x1080 view of C++-coloured text from
 // the benchmark corpus in /tmp/corpus (made by make-corpus.sh): deep inside a file of
 // 2.5 million lines, over one of its 50,000-character lines, and far right in a 5 MB line
-// without line breaks. Compare with GlyphCacheFrame of font_bench.cpp, the bare text of a
+// without line breaks; and a frame of UTF-8 text made here (accented Latin, Greek, CJK and
+// emoji lines), to set beside the first. Compare with GlyphCacheFrame of font_bench.cpp, the bare text of a
 // frame of the same size. Then the time from a key press to the flipped frame that shows the
 // typed character, which needs a display (bench/run-frame-bench.sh starts a virtual one).
 
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,7 @@ constexpr int kHeight = 1080;
 constexpr char kBigFile[] = "/tmp/corpus/big.txt";
 constexpr char kOneLineFile[] = "/tmp/corpus/oneline.txt";
 constexpr int kDeepLine = 2000000;
+constexpr char kUtf8File[] = "/tmp/scrivlet_doc_view_bench_utf8.txt";
 
 // What every view needs, made once for the whole run: settings, palette, fonts, icons and
 // the languages of data/syntax.
@@ -154,6 +157,42 @@ void DocViewFrameFarRightInOneLine(benchmark::State& state)
     RenderFrames(state, *view);
 }
 
+// Lines of about 230 columns, as wide as the frame, in four scripts by turns.
+void WriteUtf8File()
+{
+    const char* pieces[] = {
+        "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC" "12 int x = 0; ",
+        "\xCE\x91\xCE\xBB\xCF\x86\xCE\xAC\xCE\xB2\xCE\xB7\xCF\x84\xCE\xBF \xCE\xBA\xCE\xB1\xCE\xB9 "
+        "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 // \xCF\x83\xCF\x87\xCF\x8C\xCE\xBB\xCE\xB9\xCE\xBF ",
+        "\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\xAE\xE8\xA1\xA8\xE7\xA4\xBA \xED\x95\x9C\xEA\xB8\x80 ",
+        "\xF0\x9F\x98\x80 \xF0\x9F\x98\x89 ok \xE2\x98\x83 \xF0\x9F\x98\x8E done ",
+    };
+    std::ofstream out(kUtf8File, std::ios::binary);
+    for (int line = 0; line < 2000; ++line) {
+        const std::string piece = pieces[line % 4];
+        std::string text;
+        while (text.size() < 400) {
+            text += piece;
+        }
+        out << "\t" << text << "\n";
+    }
+}
+
+void DocViewFrameOfUtf8Text(benchmark::State& state)
+{
+    WriteUtf8File();
+    const std::unique_ptr<DocView> view = OpenView(state, kUtf8File);
+    if (!view) {
+        return;
+    }
+    if (view->GetDocument().m_encoding != Document::Encoding::Utf8) {
+        state.SkipWithError("the UTF-8 text was not read as UTF-8");
+        return;
+    }
+    ShowPosition(*view, 4, 1000);
+    RenderFrames(state, *view);
+}
+
 // A key goes down and up with its character, the main loop makes one pass (the character is
 // handed to the focused view as the key bindings do, and inserted), and the frame is drawn and
 // flipped.
@@ -204,6 +243,7 @@ void KeyPressToFlippedFrame(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(DocViewFrameDeepInBigFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocViewFrameOfUtf8Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocViewFrameOverLongLine)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocViewFrameFarRightInOneLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyPressToFlippedFrame)->Unit(benchmark::kMillisecond);

@@ -103,7 +103,7 @@ bool DocView::IsFaded() const
 
 int DocView::ScreenColumn(int index, int line) const
 {
-    return ScreenColumnOfIndex(m_doc->GetLine(line), index, TabSize());
+    return ScreenColumnOfIndex(m_doc->GetLine(line), index, TabSize(), m_doc->m_encoding);
 }
 
 void DocView::RequestRedraw() const

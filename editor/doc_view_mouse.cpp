@@ -31,7 +31,8 @@ void DocView::HitTest(int mouseX, int mouseY, int* index, int* line)
     *line = static_cast<int>(std::ceil(static_cast<double>(py) / m_lineHeight - 1.1));
     const int clampedLine = std::clamp(*line, 0, m_doc->GetNumLines() - 1);
     int startColumn = 0;
-    *index = IndexAtScreenColumn(m_doc->GetLine(clampedLine), column, TabSize(), &startColumn);
+    *index = IndexAtScreenColumn(m_doc->GetLine(clampedLine), column, TabSize(),
+                                 m_doc->m_encoding, &startColumn);
     if (!m_doc->m_columnMode) {
         m_doc->Clamp(index, line);
     }

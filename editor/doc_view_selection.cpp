@@ -91,7 +91,8 @@ void DocView::DrawStreamSelection(int x1, int y1, int x2, int y2, Colour colour)
     const double top = m_top + 1 - m_vScroll;
     for (int line = y1; line <= y2; ++line) {
         const int start = line == y1 ? x1 : 0;
-        const int end = line == y2 ? x2 : ScreenWidthOfLine(m_doc->GetLine(line), tabSize);
+        const int end =
+            line == y2 ? x2 : ScreenWidthOfLine(m_doc->GetLine(line), tabSize, m_doc->m_encoding);
         DrawFilledBox(static_cast<int>(left + static_cast<double>(m_charWidth) * start),
                       static_cast<int>(top + static_cast<double>(m_lineHeight) * line),
                       (end - start) * m_charWidth + 2, m_lineHeight, colour);

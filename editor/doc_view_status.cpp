@@ -22,7 +22,8 @@ DocumentStatus DescribeDocView(Widget& widget)
     status.m_cursorLine = document.m_cursorY;
     // Asked every frame: the column of a cursor far into a long line is found with memchr.
     status.m_cursorColumn =
-        ScreenColumnOfIndex(document.GetLine(document.m_cursorY), document.m_cursorX, tabSize);
+        ScreenColumnOfIndex(document.GetLine(document.m_cursorY), document.m_cursorX, tabSize,
+                            document.m_encoding);
     status.m_hasFileTime = document.m_modTime != 0;
     status.m_fileTime = document.m_modTime;
     status.m_sizeBytes = static_cast<int>(document.m_fileSize);

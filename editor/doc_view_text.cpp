@@ -59,6 +59,7 @@ void DocView::DrawText()
     const Colour* palette = g_guiManager->m_colours;
     LineDrawSettings settings;
     settings.m_language = language;
+    settings.m_encoding = m_doc->m_encoding;
     settings.m_tabSize = TabSize();
     // 0: never; 1: when tabs are turned into spaces, so that a stray tab shows; 2: always.
     const int displayTabs = ReadIntSetting("DisplayTabs", language, 0);

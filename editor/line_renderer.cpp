@@ -2,6 +2,7 @@
 
 #include "editor/highlighter_language.h"
 #include "editor/tab_columns.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 
@@ -54,11 +55,13 @@ int LineRenderer::DrawLine(std::string_view line, int x, int y, LineColourState&
     if (m_settings.m_language && m_expandedStartIndex > 0) {
         ApplyHiddenText(line.substr(0, static_cast<size_t>(m_expandedStartIndex)), state, true);
     }
+    const Document::Encoding encoding = m_settings.m_encoding;
     const int widthInColumns =
         m_expandedStartIndex >= length
-            ? ScreenWidthOfLine(line, m_settings.m_tabSize)
+            ? ScreenWidthOfLine(line, m_settings.m_tabSize, encoding)
             : ColumnAfter(line.substr(static_cast<size_t>(rawEnd)),
-                          m_expandedStart + m_expandedLength, m_settings.m_tabSize);
+                          m_expandedStart + ColumnAt(m_expandedLength), m_settings.m_tabSize,
+                          encoding);
 
     if (m_settings.m_showTabs) {
         DrawTabMarks(line, x, y);
@@ -70,9 +73,10 @@ int LineRenderer::DrawLine(std::string_view line, int x, int y, LineColourState&
     const bool cutShort = stop >= 0 && (stop < m_expandedLength || rawEnd < length);
     if (carryState && cutShort && m_settings.m_language) {
         int startColumn = 0;
-        const int restIndex = std::min(
-            IndexAtScreenColumn(line, m_expandedStart + stop, m_settings.m_tabSize, &startColumn),
-            length);
+        const int restIndex =
+            std::min(IndexAtScreenColumn(line, m_expandedStart + ColumnAt(stop),
+                                         m_settings.m_tabSize, encoding, &startColumn),
+                     length);
         ApplyHiddenText(line.substr(static_cast<size_t>(restIndex)), state, false);
     }
     return widthInColumns * charWidth;
@@ -81,11 +85,13 @@ int LineRenderer::DrawLine(std::string_view line, int x, int y, LineColourState&
 int LineRenderer::Expand(std::string_view line, int from, int to)
 {
     const int tabSize = m_settings.m_tabSize;
+    const bool utf8 = m_settings.m_encoding == Document::Encoding::Utf8;
     const int length = static_cast<int>(line.size());
     int column = 0;
-    int index = IndexAtScreenColumn(line, from, tabSize, &column);
+    int index = IndexAtScreenColumn(line, from, tabSize, m_settings.m_encoding, &column);
     m_expandedStart = column;
     m_expandedStartIndex = std::min(index, length);
+    m_oneColumnPerByte = true;
     // A tab that crosses `to` is expanded whole.
     const size_t needed = static_cast<size_t>(std::max(to - column, 0) + tabSize + 1);
     if (m_expanded.size() < needed) {
@@ -100,6 +106,9 @@ int LineRenderer::Expand(std::string_view line, int from, int to)
             memset(out + written, ' ', static_cast<size_t>(next - column));
             written += next - column;
             column = next;
+        } else if (utf8 && (static_cast<unsigned char>(c) & 0x80) != 0) {
+            m_expandedLength = written;
+            return ExpandByCharacter(line, index, column, to);
         } else {
             out[written++] = c;
             ++column;
@@ -108,6 +117,67 @@ int LineRenderer::Expand(std::string_view line, int from, int to)
     out[written] = '\0';
     m_expandedLength = written;
     return std::min(index, length);
+}
+
+int LineRenderer::ExpandByCharacter(std::string_view line, int index, int column, int to)
+{
+    const int tabSize = m_settings.m_tabSize;
+    const int length = static_cast<int>(line.size());
+    int written = m_expandedLength;
+    m_oneColumnPerByte = false;
+    m_columns.resize(std::max(m_columns.size(), m_expanded.size()));
+    for (int i = 0; i < written; ++i) {
+        m_columns[static_cast<size_t>(i)] = i;
+    }
+    const auto reserve = [&](int bytes) {
+        const size_t needed = static_cast<size_t>(written + bytes + 1);
+        if (m_expanded.size() < needed) {
+            m_expanded.resize(std::max(needed, m_expanded.size() * 2));
+        }
+        if (m_columns.size() < m_expanded.size()) {
+            m_columns.resize(m_expanded.size());
+        }
+    };
+    while (index < length && column < to) {
+        const char c = line[static_cast<size_t>(index)];
+        if (c == '\t') {
+            const int next = (column / tabSize + 1) * tabSize;
+            reserve(next - column);
+            for (; column < next; ++column) {
+                m_columns[static_cast<size_t>(written)] = column - m_expandedStart;
+                m_expanded[static_cast<size_t>(written++)] = ' ';
+            }
+            ++index;
+            continue;
+        }
+        const Utf8Char character =
+            DecodeUtf8(line.data() + index, static_cast<size_t>(length - index));
+        reserve(character.length);
+        for (int i = 0; i < character.length; ++i) {
+            m_columns[static_cast<size_t>(written)] = column - m_expandedStart;
+            m_expanded[static_cast<size_t>(written++)] = line[static_cast<size_t>(index + i)];
+        }
+        column += character.valid ? CharColumns(character.codePoint) : 1;
+        index += character.length;
+    }
+    m_columns[static_cast<size_t>(written)] = column - m_expandedStart;
+    m_expanded[static_cast<size_t>(written)] = '\0';
+    m_expandedLength = written;
+    return std::min(index, length);
+}
+
+int LineRenderer::NextPosition(int position) const
+{
+    if (m_oneColumnPerByte) {
+        return position + 1;
+    }
+    const char* const text = m_expanded.data();
+    // An ASCII character with no mark after it is one byte.
+    if ((static_cast<unsigned char>(text[position]) & 0x80) == 0 &&
+        (static_cast<unsigned char>(text[position + 1]) & 0x80) == 0) {
+        return position + 1;
+    }
+    return NextCharIndex(std::string_view(text, static_cast<size_t>(m_expandedLength)), position);
 }
 
 void LineRenderer::DrawTabMarks(std::string_view line, int x, int y) const
@@ -125,7 +195,8 @@ void LineRenderer::DrawTabMarks(std::string_view line, int x, int y) const
             return;
         }
         const char* const tab = static_cast<const char*>(found);
-        column += static_cast<int>(tab - at);
+        column = ColumnAfter(std::string_view(at, static_cast<size_t>(tab - at)), column, tabSize,
+                             m_settings.m_encoding);
         const int left = x + column * charWidth;
         if (left >= m_settings.m_clipRight) {
             return;
@@ -149,13 +220,13 @@ void LineRenderer::DrawTrailingSpaceMarks(std::string_view line, int x, int y) c
     const int charWidth = m_settings.m_charWidth;
     const int tabSize = m_settings.m_tabSize;
     int visibleStartColumn = 0;
-    const size_t visibleStart = static_cast<size_t>(
-        IndexAtScreenColumn(line, m_firstVisibleColumn, tabSize, &visibleStartColumn));
+    const size_t visibleStart = static_cast<size_t>(IndexAtScreenColumn(
+        line, m_firstVisibleColumn, tabSize, m_settings.m_encoding, &visibleStartColumn));
     size_t first = line.size();
     while (first > visibleStart && IsBlank(line[first - 1])) {
         --first;
     }
-    int column = ScreenColumnOfIndex(line, static_cast<int>(first), tabSize);
+    int column = ScreenColumnOfIndex(line, static_cast<int>(first), tabSize, m_settings.m_encoding);
     const int markY = y + m_settings.m_lineHeight / 2;
     for (size_t i = first; i < line.size(); ++i) {
         const int end = line[i] == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
@@ -175,6 +246,9 @@ int LineRenderer::ColourWindow(int x, int y, LineColourState& state) const
     const HighlighterLanguage* language = m_settings.m_language;
     const int charWidth = m_settings.m_charWidth;
     const char* const text = m_expanded.data();
+    const TextEncoding encoding = m_settings.m_encoding == Document::Encoding::Utf8
+                                      ? TextEncoding::Utf8
+                                      : TextEncoding::Windows1252;
     int position = 0;
     int pen = x + m_expandedStart * charWidth;
     int runStart = 0;
@@ -184,7 +258,7 @@ int LineRenderer::ColourWindow(int x, int y, LineColourState& state) const
         if (runLength > 0) {
             SetTextColour(state.m_colour);
             g_mainFont.DrawTextN(static_cast<float>(runPen), static_cast<float>(y), text + runStart,
-                                 runLength);
+                                 runLength, encoding);
             runLength = 0;
         }
     };
@@ -199,18 +273,20 @@ int LineRenderer::ColourWindow(int x, int y, LineColourState& state) const
         }
         if (!token) {
             // Characters wholly left of the clip are passed over, not drawn.
-            if (pen + charWidth > m_settings.m_clipLeft) {
-                if (runLength == kRunLength) {
+            const int next = NextPosition(position);
+            const int nextPen = x + (m_expandedStart + ColumnAt(next)) * charWidth;
+            if (nextPen > m_settings.m_clipLeft) {
+                if (runLength >= kRunLength) {
                     drawRun();
                 }
                 if (runLength == 0) {
                     runStart = position;
                     runPen = pen;
                 }
-                ++runLength;
+                runLength += next - position;
             }
-            ++position;
-            pen += charWidth;
+            position = next;
+            pen = nextPen;
             continue;
         }
 
@@ -254,7 +330,7 @@ int LineRenderer::ColourWindow(int x, int y, LineColourState& state) const
             state.m_inString = !state.m_inString;
             break;
         }
-        pen += (end - position) * charWidth;
+        pen = x + (m_expandedStart + ColumnAt(end)) * charWidth;
         position = end;
     }
     // The run is drawn in the colour its characters were gathered under, before anything the
@@ -265,14 +341,32 @@ int LineRenderer::ColourWindow(int x, int y, LineColourState& state) const
 
 void LineRenderer::DrawSpan(int from, int to, int x, int y, const Colour& colour) const
 {
-    from = std::max(from, m_firstVisibleColumn - m_expandedStart);
-    to = std::min(to, m_endVisibleColumn - m_expandedStart);
+    const int firstVisible = m_firstVisibleColumn - m_expandedStart;
+    const int endVisible = m_endVisibleColumn - m_expandedStart;
+    if (m_oneColumnPerByte) {
+        from = std::max(from, firstVisible);
+        to = std::min(to, endVisible);
+    } else {
+        // Whole characters: the first that ends past the left edge up to the first that starts
+        // at the right edge.
+        while (from < to && ColumnAt(NextPosition(from)) <= firstVisible) {
+            from = NextPosition(from);
+        }
+        int end = from;
+        while (end < to && ColumnAt(end) < endVisible) {
+            end = NextPosition(end);
+        }
+        to = std::min(end, to);
+    }
     if (to <= from) {
         return;
     }
     SetTextColour(colour);
-    g_mainFont.DrawTextN(static_cast<float>(x + (m_expandedStart + from) * m_settings.m_charWidth),
-                         static_cast<float>(y), m_expanded.data() + from, to - from);
+    g_mainFont.DrawTextN(
+        static_cast<float>(x + (m_expandedStart + ColumnAt(from)) * m_settings.m_charWidth),
+        static_cast<float>(y), m_expanded.data() + from, to - from,
+        m_settings.m_encoding == Document::Encoding::Utf8 ? TextEncoding::Utf8
+                                                          : TextEncoding::Windows1252);
 }
 
 void LineRenderer::ApplyHiddenText(std::string_view hidden, LineColourState& state,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/document.h"
 #include "platform/colour.h"
 
 #include <string_view>
@@ -18,6 +19,7 @@ struct LineColourState {
 // How the lines of one frame are drawn.
 struct LineDrawSettings {
     const HighlighterLanguage* m_language = nullptr;  // none: plain text
+    Document::Encoding m_encoding = Document::Encoding::Utf8;
     int m_tabSize = 4;
     bool m_showTabs = false;
     bool m_showTrailingSpace = false;
@@ -35,7 +37,8 @@ struct LineDrawSettings {
 };
 
 // Draws document lines in the fixed-width document font with syntax colours, tab marks and
-// trailing-space marks. Only the columns that can show are expanded and coloured, plus a lead-in
+// trailing-space marks. In a UTF-8 document each character takes its columns (two for a wide
+// one, none for a combining mark, one for an invalid byte); in Windows-1252 each byte takes one. Only the columns that can show are expanded and coloured, plus a lead-in
 // of kLeadInColumns before them so that a token starting a little left of the view is coloured
 // as a whole; a line of any length thus costs a bounded amount of drawing. What lies before the
 // lead-in and after the view still counts for the comment and string state, through the
@@ -61,8 +64,19 @@ public:
 
 private:
     // Tabs become spaces up to the next tab stop; the window runs from column `from` (moved back
-    // to the start of a tab that covers it) up to `to`. Returns the raw index after the window.
+    // to the start of a tab or wide character that covers it) up to `to`. Returns the raw index
+    // after the window.
     int Expand(std::string_view line, int from, int to);
+    // Goes on with Expand from a UTF-8 character that takes other than one column a byte: from
+    // here on each buffer position's column is kept in m_columns.
+    int ExpandByCharacter(std::string_view line, int index, int column, int to);
+    // The column of buffer position `position`, from m_expandedStart.
+    int ColumnAt(int position) const
+    {
+        return m_oneColumnPerByte ? position : m_columns[static_cast<size_t>(position)];
+    }
+    // The buffer position after the character at `position` (with its combining marks).
+    int NextPosition(int position) const;
     void DrawTabMarks(std::string_view line, int x, int y) const;
     void DrawTrailingSpaceMarks(std::string_view line, int x, int y) const;
     // Colours the expanded window; returns the buffer position where the walk stopped, or -1
@@ -79,6 +93,10 @@ private:
     int m_expandedLength = 0;
     int m_expandedStart = 0;  // the column of m_expanded[0]
     int m_expandedStartIndex = 0;  // the raw index of m_expanded[0]
+    // Whether every buffer position is one column (ASCII, or any Windows-1252 text); otherwise
+    // m_columns holds the column of each position, from m_expandedStart, up to and with the end.
+    bool m_oneColumnPerByte = true;
+    std::vector<int> m_columns;
     int m_firstVisibleColumn = 0;
     int m_endVisibleColumn = 0;  // one past the last column that can show
 };

@@ -9,6 +9,7 @@
 #include "gui/scoped_clip.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
+#include "lib/utf8.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
@@ -31,17 +32,29 @@ Colour Palette(GuiColour::Index index)
 
 const std::string& ResultsView::Expanded(int line)
 {
+    // Tab stops count columns of the UTF-8 text, not bytes.
     const int tabSize = TabSize();
+    const std::string& text = Line(line).m_text;
     m_expandBuffer.clear();
-    for (const char c : Line(line).m_text) {
-        if (m_expandBuffer.size() >= kMaxExpanded) {
-            break;
-        }
+    int column = 0;
+    for (size_t i = 0; i < text.size() && m_expandBuffer.size() < kMaxExpanded;) {
+        const char c = text[i];
         if (c == '\t') {
-            const size_t next = (m_expandBuffer.size() / tabSize + 1) * tabSize;
-            m_expandBuffer.resize(std::min(next, kMaxExpanded), ' ');
-        } else {
+            const int next = (column / tabSize + 1) * tabSize;
+            m_expandBuffer.resize(std::min(m_expandBuffer.size() + static_cast<size_t>(next - column),
+                                           kMaxExpanded),
+                                  ' ');
+            column = next;
+            ++i;
+        } else if ((static_cast<unsigned char>(c) & 0x80) == 0) {
             m_expandBuffer += c;
+            ++column;
+            ++i;
+        } else {
+            const Utf8Char character = DecodeUtf8(text.data() + i, text.size() - i);
+            m_expandBuffer.append(text, i, static_cast<size_t>(character.length));
+            column += character.valid ? CharColumns(character.codePoint) : 1;
+            i += static_cast<size_t>(character.length);
         }
     }
     return m_expandBuffer;
@@ -120,12 +133,12 @@ void ResultsView::DrawText()
     const double fraction = m_vScroll - static_cast<double>(first) * m_lineHeight;
     const float x = static_cast<float>(static_cast<int>(m_left - m_hScroll + 3));
     double y = static_cast<int>(m_top - fraction);
-    const int charWidth = CharWidth();
     m_widestLine = 0;
     for (int line = first; line <= last; ++line) {
         const std::string& text = Expanded(line);
-        g_mainFont.DrawTextN(x, static_cast<float>(y), text.data(), static_cast<int>(text.size()));
-        m_widestLine = std::max(m_widestLine, static_cast<int>(text.size()) * charWidth);
+        const int width =
+            g_mainFont.DrawTextN(x, static_cast<float>(y), text.data(), static_cast<int>(text.size()));
+        m_widestLine = std::max(m_widestLine, width);
         y += m_lineHeight;
     }
 }

@@ -1,6 +1,9 @@
 #include "editor/tab_columns.h"
 
+#include "lib/utf8.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -10,36 +13,95 @@ int NextTabStop(int column, int tabSize)
     return (column / tabSize + 1) * tabSize;
 }
 
+// The first byte above 127 in [at, end), or end; eight bytes at a time.
+const char* FindHighByte(const char* at, const char* end)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    while (end - at >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, sizeof(word));
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        at += 8;
+    }
+    while (at < end && (static_cast<unsigned char>(*at) & 0x80) == 0) {
+        ++at;
+    }
+    return at;
+}
+
+// The columns of one UTF-8 character; an invalid byte takes one.
+int ColumnsOf(const Utf8Char& character)
+{
+    return character.valid ? CharColumns(character.codePoint) : 1;
+}
+
+// The columns of a tab-free stretch.
+int StretchColumns(const char* at, const char* end, bool utf8)
+{
+    if (!utf8) {
+        return static_cast<int>(end - at);
+    }
+    int columns = 0;
+    while (at < end) {
+        const char* const high = FindHighByte(at, end);
+        columns += static_cast<int>(high - at);
+        if (high == end) {
+            break;
+        }
+        const Utf8Char character = DecodeUtf8(high, static_cast<size_t>(end - high));
+        columns += ColumnsOf(character);
+        at = high + character.length;
+    }
+    return columns;
+}
+
 }  // namespace
 
-int ColumnAfter(std::string_view text, int startColumn, int tabSize)
+int ColumnAfter(std::string_view text, int startColumn, int tabSize, Document::Encoding encoding)
 {
+    const bool utf8 = encoding == Document::Encoding::Utf8;
     const char* at = text.data();
     const char* const end = at + text.size();
     int column = startColumn;
     while (at < end) {
         const void* tab = memchr(at, '\t', static_cast<size_t>(end - at));
         if (!tab) {
-            column += static_cast<int>(end - at);
+            column += StretchColumns(at, end, utf8);
             break;
         }
         const char* const tabAt = static_cast<const char*>(tab);
-        column = NextTabStop(column + static_cast<int>(tabAt - at), tabSize);
+        column = NextTabStop(column + StretchColumns(at, tabAt, utf8), tabSize);
         at = tabAt + 1;
     }
     return column;
 }
 
-int ScreenColumnOfIndex(std::string_view line, int index, int tabSize)
+int ScreenColumnOfIndex(std::string_view line, int index, int tabSize, Document::Encoding encoding)
 {
     const int length = static_cast<int>(line.size());
-    const size_t walked = static_cast<size_t>(std::clamp(index, 0, length));
-    const int column = ColumnAfter(line.substr(0, walked), 0, tabSize);
+    size_t walked = static_cast<size_t>(std::clamp(index, 0, length));
+    if (encoding == Document::Encoding::Utf8 && walked < line.size() &&
+        (static_cast<unsigned char>(line[walked]) & 0xC0) == 0x80) {
+        // Inside a sequence: the column of the character it belongs to.
+        for (size_t back = 1; back <= 3 && back <= walked; ++back) {
+            const size_t start = walked - back;
+            const Utf8Char character = DecodeUtf8(line.data() + start, line.size() - start);
+            if (character.valid && start + static_cast<size_t>(character.length) > walked) {
+                walked = start;
+                break;
+            }
+        }
+    }
+    const int column = ColumnAfter(line.substr(0, walked), 0, tabSize, encoding);
     return index > length ? column + (index - length) : column;
 }
 
-int IndexAtScreenColumn(std::string_view line, int column, int tabSize, int* startColumn)
+int IndexAtScreenColumn(std::string_view line, int column, int tabSize, Document::Encoding encoding,
+                        int* startColumn)
 {
+    const bool utf8 = encoding == Document::Encoding::Utf8;
     column = std::max(column, 0);
     const char* const begin = line.data();
     const char* const end = begin + line.size();
@@ -48,12 +110,28 @@ int IndexAtScreenColumn(std::string_view line, int column, int tabSize, int* sta
     while (at < end) {
         const void* tab = memchr(at, '\t', static_cast<size_t>(end - at));
         const char* const runEnd = tab ? static_cast<const char*>(tab) : end;
-        const int runColumns = static_cast<int>(runEnd - at);
-        if (column < atColumn + runColumns) {
-            *startColumn = column;
-            return static_cast<int>(at - begin) + (column - atColumn);
+        // Single-byte stretches are jumped whole; a UTF-8 character is stepped over.
+        while (at < runEnd) {
+            const char* const high = utf8 ? FindHighByte(at, runEnd) : runEnd;
+            const int plainColumns = static_cast<int>(high - at);
+            if (column < atColumn + plainColumns) {
+                *startColumn = column;
+                return static_cast<int>(at - begin) + (column - atColumn);
+            }
+            atColumn += plainColumns;
+            at = high;
+            if (at == runEnd) {
+                break;
+            }
+            const Utf8Char character = DecodeUtf8(at, static_cast<size_t>(runEnd - at));
+            const int columns = ColumnsOf(character);
+            if (column < atColumn + columns) {
+                *startColumn = atColumn;
+                return static_cast<int>(at - begin);
+            }
+            atColumn += columns;
+            at += character.length;
         }
-        atColumn += runColumns;
         if (!tab) {
             break;
         }

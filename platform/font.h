@@ -5,10 +5,17 @@
 
 #include <memory>
 
-// A screen font that draws single-byte text (Windows-1252) into the back buffer, clipped to its
-// clip rectangle. Bytes 1 to 31 are drawn as grey boxes one character wide; bytes 128 to 255
-// are printable. Text is measured without drawing it, and a fixed-width font measures as
-// count x m_charWidth.
+// How the bytes of a text stand for characters: UTF-8 (interface text and most files) or one
+// byte per character in Windows-1252.
+enum class TextEncoding { Utf8, Windows1252 };
+
+// A screen font that draws text into the back buffer, clipped to its clip rectangle. Bytes 1 to
+// 31 are drawn as grey boxes one character wide. In UTF-8 text each character is drawn from the
+// font's face, or from an installed face that has it when the font's own lacks it; a byte that
+// is not valid UTF-8 is a box in the text colour one character wide; in a fixed-width font an
+// East Asian wide character takes two cells and a combining mark none (it is drawn over the
+// character before). In Windows-1252 text every byte is one printable character. Text is
+// measured without drawing it, and a fixed-width font measures as columns x m_charWidth.
 class Font
 {
 public:
@@ -31,11 +38,13 @@ public:
 
     // Draws at most maxChars bytes of text, stopping at a NUL, with the top-left corner at
     // (x, y) (truncated to whole pixels) in the current text colour. Returns the width drawn.
-    int DrawText(float x, float y, const char* text, int maxChars);
+    int DrawText(float x, float y, const char* text, int maxChars,
+                 TextEncoding encoding = TextEncoding::Utf8);
     // Draws exactly count bytes; a NUL is drawn as a control byte.
-    int DrawTextN(float x, float y, const char* text, int count);
+    int DrawTextN(float x, float y, const char* text, int count,
+                  TextEncoding encoding = TextEncoding::Utf8);
     // The width DrawText would return for the same arguments.
-    int GetTextWidth(const char* text, int maxChars);
+    int GetTextWidth(const char* text, int maxChars, TextEncoding encoding = TextEncoding::Utf8);
 
 private:
     struct Face;
@@ -52,7 +61,8 @@ public:
     int m_charHeight = 0;
 
 private:
-    int DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsControl, bool draw);
+    int DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsControl, bool draw,
+                      TextEncoding encoding);
 };
 
 // The user-interface font and the document font.

@@ -4,7 +4,9 @@
 #include "platform/font.h"
 
 #include "lib/debug_utils.h"
+#include "lib/utf8.h"
 #include "platform/back_buffer.h"
+#include "platform/linux/fallback_faces.h"
 #include "platform/windows_1252.h"
 
 #include <fontconfig/fontconfig.h>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <strings.h>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 Font g_propFont;
@@ -31,6 +34,8 @@ namespace {
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 constexpr uint32_t kControlBoxPixel = 0xB2B2B2;  // (178, 178, 178)
+// Code points below this have their glyphs in a flat table.
+constexpr char32_t kFlatGlyphs = 256;
 constexpr size_t kFaceNameCompareLength = 255;
 
 
@@ -85,15 +90,48 @@ void FillClipped(int x, int y, int width, int height, uint32_t pixel)
     }
 }
 
-void DrawControlBox(int x, int y, int width, int height)
+// A control character is a grey box; an invalid byte of UTF-8 text is a box in the text colour.
+void DrawBox(int x, int y, int width, int height, uint32_t pixel)
 {
     if (width <= 0 || height <= 0) {
         return;
     }
-    FillClipped(x, y, width, 1, kControlBoxPixel);
-    FillClipped(x, y + height - 1, width, 1, kControlBoxPixel);
-    FillClipped(x, y, 1, height, kControlBoxPixel);
-    FillClipped(x + width - 1, y, 1, height, kControlBoxPixel);
+    FillClipped(x, y, width, 1, pixel);
+    FillClipped(x, y + height - 1, width, 1, pixel);
+    FillClipped(x, y, 1, height, pixel);
+    FillClipped(x + width - 1, y, 1, height, pixel);
+}
+
+// Shrinks a glyph rendered from a bitmap strike larger than the font (a colour emoji face) by
+// `scale`, averaging the coverage of the source pixels under each target pixel.
+void ScaleGlyph(Glyph& glyph, double scale)
+{
+    const int width = std::max(1, static_cast<int>(glyph.width * scale + 0.5));
+    const int rows = std::max(1, static_cast<int>(glyph.rows * scale + 0.5));
+    std::vector<uint8_t> scaled(static_cast<size_t>(width) * static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const int top = row * glyph.rows / rows;
+        const int bottom = std::max(top + 1, (row + 1) * glyph.rows / rows);
+        for (int column = 0; column < width; ++column) {
+            const int left = column * glyph.width / width;
+            const int right = std::max(left + 1, (column + 1) * glyph.width / width);
+            unsigned total = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    total += glyph.coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) +
+                                           static_cast<size_t>(x)];
+                }
+            }
+            scaled[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] =
+                static_cast<uint8_t>(total / static_cast<unsigned>((bottom - top) * (right - left)));
+        }
+    }
+    glyph.coverage = std::move(scaled);
+    glyph.left = static_cast<int>(glyph.left * scale);
+    glyph.top = static_cast<int>(glyph.top * scale + 0.5);
+    glyph.width = width;
+    glyph.rows = rows;
+    glyph.advance = static_cast<int>(glyph.advance * scale + 0.5);
 }
 
 uint32_t BlendChannel(uint32_t background, uint32_t foreground, uint32_t coverage, int shift)
@@ -139,27 +177,47 @@ void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
 }  // namespace
 
 struct Font::Face {
-    // The library outlives the face it opened: members are destroyed in reverse order.
+    // The library outlives the faces it opened: members are destroyed in reverse order.
     LibraryHandle library;
     FaceHandle face;
+    std::unique_ptr<FallbackFaces> fallbacks;
+    int pixelSize = 0;
     int ascent = 0;
-    std::array<Glyph, 256> glyphs;
+    // Glyphs by code point: the first 256 in a flat table, the rest by lookup (nodes stay put, so
+    // a glyph found once can be held while others are added).
+    std::array<Glyph, kFlatGlyphs> flatGlyphs;
+    std::unordered_map<char32_t, Glyph> otherGlyphs;
 
-    const Glyph& GetGlyph(unsigned char byte)
+    const Glyph& GetGlyph(char32_t codePoint)
     {
-        Glyph& glyph = glyphs[byte];
-        if (glyph.loaded) {
-            return glyph;
+        Glyph& glyph = codePoint < kFlatGlyphs ? flatGlyphs[codePoint] : otherGlyphs[codePoint];
+        if (!glyph.loaded) {
+            Load(glyph, codePoint);
         }
+        return glyph;
+    }
+
+    // Renders from the font's own face, or from the first fallback face that has the character,
+    // or as the own face's missing-character shape.
+    void Load(Glyph& glyph, char32_t codePoint)
+    {
         glyph.loaded = true;
-        if (FT_Load_Char(face.get(), CharacterOfByte(byte), FT_LOAD_RENDER) != 0) {
-            return glyph;
+        FT_Face source = face.get();
+        FT_UInt index = FT_Get_Char_Index(source, codePoint);
+        if (index == 0 && fallbacks) {
+            if (const FT_Face other = fallbacks->FaceFor(codePoint)) {
+                source = other;
+                index = FT_Get_Char_Index(other, codePoint);
+            }
         }
-        const FT_GlyphSlot slot = face->glyph;
+        if (FT_Load_Glyph(source, index, FT_LOAD_RENDER) != 0) {
+            return;
+        }
+        const FT_GlyphSlot slot = source->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         glyph.advance = RoundPixels(slot->advance.x);
         if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-            return glyph;
+            return;
         }
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
@@ -170,7 +228,10 @@ struct Font::Face {
             std::memcpy(glyph.coverage.data() + static_cast<size_t>(row) * bitmap.width,
                         bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, bitmap.width);
         }
-        return glyph;
+        const int strike = source->size ? source->size->metrics.y_ppem : 0;
+        if (!FT_IS_SCALABLE(source) && strike > pixelSize && glyph.width > 0 && glyph.rows > 0) {
+            ScaleGlyph(glyph, static_cast<double>(pixelSize) / strike);
+        }
     }
 };
 
@@ -196,8 +257,8 @@ void Font::Initialise(const char* faceName, int pointSize, bool fixed)
 {
     m_font = std::make_unique<Face>();
 
-    const FcConfigHandle config(FcInitLoadConfigAndFonts());
-    const FcPatternHandle pattern(FcPatternCreate());
+    FcConfigHandle config(FcInitLoadConfigAndFonts());
+    FcPatternHandle pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, PointsToPixels(pointSize));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -264,6 +325,10 @@ void Font::Initialise(const char* faceName, int pointSize, bool fixed)
     }
     ReleaseWarning(sameFamily, "Attempt to load font '%s' failed.\n'%s' will be used instead.",
                    faceName, chosen);
+
+    m_font->pixelSize = PointsToPixels(pointSize);
+    m_font->fallbacks = std::make_unique<FallbackFaces>(m_font->library.get(), config.release(),
+                                                        pattern.release(), m_font->pixelSize);
 }
 
 void Font::Select()
@@ -283,13 +348,18 @@ void Font::ReleaseSelection()
     m_keepSelected = false;
 }
 
-int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsControl, bool draw)
+int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsControl, bool draw,
+                        TextEncoding encoding)
 {
     if (!m_keepSelected) {
         Select();
     }
     const bool hasFace = m_font && m_font->face;
+    const bool utf8 = encoding == TextEncoding::Utf8;
     int width = 0;
+    // The cell of the last character drawn, which a combining mark is centred over.
+    int lastStart = 0;
+    int lastWidth = m_charWidth;
     int i = 0;
     while (i < count) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -298,43 +368,94 @@ int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsCon
         }
         if (byte < 32) {
             if (draw) {
-                DrawControlBox(x + width + 1, y + 1, m_charWidth - 2, m_charHeight - 2);
+                DrawBox(x + width + 1, y + 1, m_charWidth - 2, m_charHeight - 2, kControlBoxPixel);
             }
+            lastStart = width;
+            lastWidth = m_charWidth;
             width += m_charWidth;
             ++i;
             continue;
         }
-        for (; i < count && static_cast<unsigned char>(text[i]) >= 32; ++i) {
-            if (!hasFace) {
-                continue;
+        if (byte < 128 || !utf8) {
+            // A run of single-byte characters: ASCII, or any byte of Windows-1252 text.
+            for (; i < count; ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                if (c < 32 || (c >= 128 && utf8)) {
+                    break;
+                }
+                if (!hasFace) {
+                    continue;
+                }
+                const Glyph& glyph = m_font->GetGlyph(c < 128 ? c : CharacterOfByte(c));
+                if (draw) {
+                    BlendGlyph(glyph, x + width + glyph.left, y + m_font->ascent - glyph.top);
+                }
+                lastStart = width;
+                lastWidth = m_fixedWidth ? m_charWidth : glyph.advance;
+                width += lastWidth;
             }
-            const Glyph& glyph = m_font->GetGlyph(static_cast<unsigned char>(text[i]));
-            if (draw) {
-                BlendGlyph(glyph, x + width + glyph.left, y + m_font->ascent - glyph.top);
-            }
-            width += m_fixedWidth ? m_charWidth : glyph.advance;
+            continue;
         }
+        const Utf8Char character = DecodeUtf8(text + i, static_cast<size_t>(count - i));
+        i += character.length;
+        const char32_t codePoint = character.codePoint;
+        if (!character.valid || (codePoint >= 0x80 && codePoint < 0xA0)) {
+            // An invalid byte stands out in the text colour; a C1 control is grey like the others.
+            if (draw) {
+                DrawBox(x + width + 1, y + 1, m_charWidth - 2, m_charHeight - 2,
+                        character.valid ? kControlBoxPixel : g_textPixel);
+            }
+            lastStart = width;
+            lastWidth = m_charWidth;
+            width += m_charWidth;
+            continue;
+        }
+        if (!hasFace) {
+            continue;
+        }
+        const Glyph& glyph = m_font->GetGlyph(codePoint);
+        const int columns = CharColumns(codePoint);
+        if (columns == 0) {
+            if (draw) {
+                BlendGlyph(glyph, x + lastStart + (lastWidth - glyph.width) / 2,
+                           y + m_font->ascent - glyph.top);
+            }
+            continue;
+        }
+        // In a fixed-width font a character takes whole cells and a glyph from another face is
+        // centred in them.
+        const int cells = m_fixedWidth ? columns * m_charWidth : glyph.advance;
+        const int offset = m_fixedWidth ? (cells - glyph.advance) / 2 : 0;
+        if (draw) {
+            BlendGlyph(glyph, x + width + offset + glyph.left, y + m_font->ascent - glyph.top);
+        }
+        lastStart = width;
+        lastWidth = cells;
+        width += cells;
     }
     return width;
 }
 
-int Font::DrawText(float x, float y, const char* text, int maxChars)
+int Font::DrawText(float x, float y, const char* text, int maxChars, TextEncoding encoding)
 {
-    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, maxChars, false, true);
+    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, maxChars, false, true,
+                         encoding);
 }
 
-int Font::DrawTextN(float x, float y, const char* text, int count)
+int Font::DrawTextN(float x, float y, const char* text, int count, TextEncoding encoding)
 {
-    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, count, true, true);
+    return DrawOrMeasure(static_cast<int>(x), static_cast<int>(y), text, count, true, true,
+                         encoding);
 }
 
-int Font::GetTextWidth(const char* text, int maxChars)
+int Font::GetTextWidth(const char* text, int maxChars, TextEncoding encoding)
 {
     const int length = maxChars > 0 ? static_cast<int>(strnlen(text, static_cast<size_t>(maxChars))) : 0;
-    if (m_fixedWidth) {
+    if (m_fixedWidth && (encoding == TextEncoding::Windows1252 ||
+                         std::none_of(text, text + length, [](char c) { return (c & 0x80) != 0; }))) {
         return length * m_charWidth;
     }
-    return DrawOrMeasure(0, 0, text, length, false, false);
+    return DrawOrMeasure(0, 0, text, length, false, false, encoding);
 }
 
 namespace {

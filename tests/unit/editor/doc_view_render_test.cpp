@@ -79,6 +79,15 @@ protected:
     std::unique_ptr<FileMarksStore> m_marks;
 };
 
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST_F(DocViewRenderTest, BandAndSelectionFadeWhenTheFocusOrTheWindowIsElsewhere)
@@ -333,6 +342,9 @@ TEST_F(DocViewRenderTest, LongLinesShowTheirTextBeyondAnyColumn)
         {"spaces", std::string(5000, ' '), 5000},
         {"tabs", std::string(1300, '\t'), 5200},
         {"far out", std::string(200000, '-') + std::string(20, ' '), 200020},
+        {"accented letters", Repeat("e\xCC\x81\xC3\xA9", 3000) + std::string(20, ' '), 6020},
+        {"wide characters and a tab", Repeat("\xE6\x97\xA5", 2500) + "\t" + std::string(20, ' '),
+         5024},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -387,4 +399,56 @@ TEST_F(DocViewRenderTest, ACommentOpenedBeyondTheRightEdgeColoursOnlyTheNextLine
     EXPECT_EQ(CountInCells(0, 0, 2, Value(GuiColour::TextComment)), 0);
     EXPECT_GT(CountInCells(1, 0, 1, Value(GuiColour::TextComment)), 0);
     EXPECT_GT(CountInCells(2, 3, 4, Value(GuiColour::TextKeyword)), 0);
+}
+
+// In a UTF-8 document a character takes its columns, so colours, the selection and the text
+// after wide or accented characters land on the cells of their characters; a file that is not
+// UTF-8 is one cell a byte.
+TEST_F(DocViewRenderTest, CharactersOfUtf8TextTakeTheirCells)
+{
+    UseCLikeLanguage();
+    const uint32_t keyword = Value(GuiColour::TextKeyword);
+    const uint32_t text = Value(GuiColour::TextNormal);
+    const struct {
+        const char* what;
+        std::string line;
+        int keywordColumn;   // where "if" starts
+        int selectFrom, selectTo;  // byte indexes selected on the line
+        int selectFirst, selectLast;  // the cells the selection covers
+        int width;  // in columns
+    } rows[] = {
+        {"accents", "\xC3\xA9" "e\xCC\x81 if", 3, 0, 2, 0, 0, 5},
+        {"CJK and emoji", "\xE6\x97\xA5\xF0\x9F\x98\x80 if", 5, 3, 7, 2, 3, 7},
+        {"Greek and a tab", "\xCE\xB1\xCE\xB2\tif", 4, 2, 4, 1, 1, 6},
+        {"invalid bytes", "\xFF\xFE if", 3, 0, 1, 0, 0, 5},
+    };
+    m_gui->m_focus = m_view.get();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Load(row.line + "\nlast");
+        Doc().m_language = m_language.get();
+        ASSERT_EQ(Doc().m_encoding, row.what == std::string("invalid bytes")
+                                        ? Document::Encoding::Windows1252
+                                        : Document::Encoding::Utf8);
+        Doc().SetCursor(row.selectFrom, 0, false);
+        Doc().SetCursor(row.selectTo, 0, true);
+        Draw();
+        EXPECT_GT(CountInCells(0, row.keywordColumn, row.keywordColumn + 1, keyword), 0);
+        EXPECT_EQ(CountInCells(0, 0, row.keywordColumn - 1, keyword), 0);
+        EXPECT_EQ(CountInCells(0, row.keywordColumn + 2, row.keywordColumn + 40, keyword) +
+                      CountInCells(0, row.keywordColumn + 2, row.keywordColumn + 40, text),
+                  0);
+        EXPECT_EQ(m_view->m_widestLine, row.width * m_view->m_charWidth);
+        // A short selection is drawn brighter than a long one: its colour is read from its
+        // first cell, and the cells of the unselected characters have another.
+        const int top = TextY(0) + 1;
+        const int half = m_view->m_charWidth / 2;
+        const uint32_t selected = Pixel(TextX(row.selectFirst) + half, top);
+        EXPECT_NE(selected, Pixel(TextX(row.width + 2), top));
+        for (int column = 0; column < row.width; ++column) {
+            EXPECT_EQ(Pixel(TextX(column) + half, top) == selected,
+                      column >= row.selectFirst && column <= row.selectLast)
+                << column;
+        }
+    }
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kBackground = 0x204060;
 constexpr uint32_t kBoxGrey = 0xB2B2B2;
+constexpr uint32_t kWhitePixel = 0xFFFFFF;
 constexpr Colour kWhite{255, 255, 255, 255};
 // DejaVu's line height (ascender 1901 plus descender 483) over its em of 2048 units.
 constexpr double kDejaVuLineToEm = 2384.0 / 2048.0;
@@ -276,7 +277,7 @@ TEST(Font, HighBytesDrawTheirWindows1252Characters)
     for (const unsigned char byte : bytes) {
         const char text[] = {static_cast<char>(byte), 0};
         ClearBuffer(40, 30);
-        EXPECT_GT(font.DrawText(5, 5, text, 1), 0) << int(byte);
+        EXPECT_GT(font.DrawText(5, 5, text, 1, TextEncoding::Windows1252), 0) << int(byte);
         EXPECT_GT(AllChangedPixels(), 0) << int(byte);
         EXPECT_EQ(std::count(g_backBuffer.Pixels(), g_backBuffer.Pixels() + 40 * 30, kBoxGrey), 0) << int(byte);
         pictures.push_back(Picture());
@@ -343,4 +344,125 @@ TEST(Font, FormattedTextIsPlacedByItsEdgeOrCentre)
         EXPECT_EQ(row.draw(font, row.x, 0, row.format, row.argument), row.cells * cw) << row.format;
         EXPECT_TRUE(Picture() == reference) << row.format << " at " << row.x;
     }
+}
+
+TEST(Font, Utf8CharactersTakeTheirColumnsInAFixedWidthFont)
+{
+    Font font;
+    Make(font, "DejaVu Sans Mono", 10, true);
+    const int cw = font.m_charWidth;
+    const struct {
+        const char* text;
+        int cells;
+    } rows[] = {
+        {"caf\xC3\xA9", 4},                     // e acute
+        {"\xE2\x82\xAC\xCE\xB1\xCE\xB2", 3},       // euro sign, alpha, beta
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 4},           // two CJK ideographs, two cells each
+        {"\xF0\x9F\x98\x80!", 3},                // an emoji is wide too
+        {"e\xCC\x81x", 2},                       // a combining acute takes no cell
+        {"\xE9z", 2},                            // an invalid byte is one cell
+        {"\xF0\x9F\x98", 3},                     // so is each byte of a cut sequence
+        {"\xC0\xAF\xED\xA0\x80", 5},               // overlong and surrogate: every byte
+    };
+    for (const auto& row : rows) {
+        const int length = static_cast<int>(strlen(row.text));
+        ClearBuffer(300, 40);
+        EXPECT_EQ(font.GetTextWidth(row.text, length), row.cells * cw) << row.text;
+        EXPECT_EQ(font.DrawText(5, 5, row.text, length), row.cells * cw) << row.text;
+        EXPECT_EQ(ChangedPixels(5 + row.cells * cw, 0, 300, 40), 0) << row.text;
+        EXPECT_EQ(ChangedPixels(0, 0, 5, 40), 0) << row.text;
+        // Read as Windows-1252, every byte is a cell.
+        EXPECT_EQ(font.GetTextWidth(row.text, length, TextEncoding::Windows1252), length * cw) << row.text;
+        EXPECT_EQ(font.DrawTextN(5, 5, row.text, length, TextEncoding::Windows1252), length * cw) << row.text;
+    }
+}
+
+TEST(Font, InvalidUtf8BytesAreBoxesInTheTextColour)
+{
+    for (const bool fixed : {true, false}) {
+        Font font;
+        Make(font, fixed ? "DejaVu Sans Mono" : "DejaVu Sans", 10, fixed);
+        const int cw = font.m_charWidth;
+        const int ch = font.m_charHeight;
+        const int x0 = 4;
+        const int y0 = 3;
+        const struct {
+            const char* text;
+            std::vector<int> boxCells;  // cells holding a box in the text colour
+        } rows[] = {
+            {"\xFF", {0}},
+            {"\x80\x80", {0, 1}},
+            {"\xC3", {0}},
+            {"\xC3\xA9", {}},
+            {"\x01\xFE", {1}},
+        };
+        for (const auto& row : rows) {
+            const int length = static_cast<int>(strlen(row.text));
+            ClearBuffer(200, 40);
+            font.DrawTextN(x0, y0, row.text, length);
+            for (const int cell : row.boxCells) {
+                const int left = x0 + cell * cw + 1;
+                const int right = x0 + (cell + 1) * cw - 2;
+                for (int y = y0 + 1; y <= y0 + ch - 2; ++y) {
+                    for (int x = left; x <= right; ++x) {
+                        const bool border = x == left || x == right || y == y0 + 1 || y == y0 + ch - 2;
+                        EXPECT_EQ(g_backBuffer.GetPixel(x, y), border ? kWhitePixel : kBackground)
+                            << row.text << " cell " << cell << " at " << x << "," << y;
+                    }
+                }
+            }
+            if (row.boxCells.empty()) {
+                // A valid character is a glyph: no box border runs along its cell's top.
+                int topRow = 0;
+                for (int x = x0 + 1; x < x0 + cw - 1; ++x) {
+                    topRow += g_backBuffer.GetPixel(x, y0 + 1) == kWhitePixel ? 1 : 0;
+                }
+                EXPECT_LT(topRow, cw - 2) << row.text;
+                EXPECT_GT(AllChangedPixels(), 0) << row.text;
+            }
+        }
+    }
+}
+
+TEST(Font, ACombiningMarkIsDrawnOverTheCharacterBefore)
+{
+    for (const bool fixed : {true, false}) {
+        Font font;
+        Make(font, fixed ? "DejaVu Sans Mono" : "DejaVu Sans", 10, fixed);
+        const int base = font.GetTextWidth("e", 1);
+        ClearBuffer(100, 40);
+        EXPECT_EQ(font.DrawText(10, 5, "e", 1), base);
+        const std::vector<uint32_t> plain = Picture();
+        const int plainPixels = AllChangedPixels();
+
+        ClearBuffer(100, 40);
+        EXPECT_EQ(font.DrawText(10, 5, "e\xCC\x81", 3), base);
+        EXPECT_FALSE(Picture() == plain) << fixed;
+        EXPECT_GT(AllChangedPixels(), plainPixels) << fixed;
+        // The accent stays within the letter's cell.
+        EXPECT_EQ(ChangedPixels(10, 0, 10 + base, 40), AllChangedPixels()) << fixed;
+    }
+}
+
+TEST(Font, ACharacterTheFaceLacksIsDrawnFromAnInstalledFaceThatHasIt)
+{
+    // DejaVu Sans Mono has no emoji; DejaVu Sans has the emoticons.
+    Font font;
+    Make(font, "DejaVu Sans Mono", 12, true);
+    const auto draw = [&](const char* text) {
+        ClearBuffer(100, 40);
+        EXPECT_EQ(font.DrawText(10, 5, text, 4), 2 * font.m_charWidth) << text;
+        EXPECT_EQ(ChangedPixels(10, 0, 10 + 2 * font.m_charWidth, 40), AllChangedPixels()) << text;
+        return Picture();
+    };
+    const std::vector<uint32_t> grinning = draw("\xF0\x9F\x98\x80");
+    const std::vector<uint32_t> winking = draw("\xF0\x9F\x98\x89");
+    // U+10FFFD, a private-use character no face has, is the missing-character shape.
+    ClearBuffer(100, 40);
+    font.DrawText(10, 5, "\xF4\x8F\xBF\xBD", 4);
+    const std::vector<uint32_t> missing = Picture();
+    EXPECT_FALSE(grinning == winking);
+    EXPECT_FALSE(grinning == missing);
+    // A second drawing, from the cache, is the same picture.
+    EXPECT_TRUE(draw("\xF0\x9F\x98\x80") == grinning);
 }
