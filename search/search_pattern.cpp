@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 
 #include <cctype>
 #include <cstring>
@@ -36,6 +37,11 @@ std::string FindTextExpression(const std::string& findText, bool regularExpressi
     }
     const std::unique_ptr<char[]> escaped(EscapeRegex(findText.c_str()));
     return escaped.get();
+}
+
+Regex::Text SearchTextMode(bool utf8Text, const std::string& findText)
+{
+    return utf8Text && IsValidUtf8(findText) ? Regex::Text::Utf8 : Regex::Text::Bytes;
 }
 
 bool MatchesLineByLineInABuffer(const std::string& expression)

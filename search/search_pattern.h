@@ -43,6 +43,10 @@ private:
 // the text with every character the engine treats specially escaped.
 std::string FindTextExpression(const std::string& findText, bool regularExpression);
 
+// How a find text's expression reads the text it searches: as UTF-8 in UTF-8 text, unless the
+// find text itself is not UTF-8 (then it can only stand for those bytes); as bytes otherwise.
+Regex::Text SearchTextMode(bool utf8Text, const std::string& findText);
+
 // Whether an expression matched over a buffer of whole lines finds a match wherever one line
 // alone would: true unless it can look past a line's ends, move its reported start or keep
 // what it took of the next line (anchors to the subject, "$" before a CR LF, lookaround, \K,
