@@ -7,8 +7,9 @@
 
 // The find text compiled for searching files, with what makes a search through a whole buffer
 // of lines fast: the expression matched one line at a time, as the document's search matches
-// it, and a quick way to skip the lines where it cannot match. One SearchPattern belongs to one
-// thread at a time.
+// it, and a quick way to skip the lines where it cannot match. It is compiled for single-byte
+// text and, when the find text is UTF-8, for UTF-8 text too; each call says which a file is.
+// One SearchPattern belongs to one thread at a time.
 class SearchPattern
 {
 public:
@@ -18,25 +19,46 @@ public:
     bool Compile(const std::string& findText, bool regularExpression, bool matchCase,
                  std::string* error);
 
+    // Whether a file must be known to be UTF-8 before it is searched: a regular expression,
+    // whole words or a caseless non-ASCII text can find other lines in UTF-8 than in single
+    // bytes. A literal text otherwise finds the same lines either way (its bytes never start or
+    // end inside a valid sequence), so it needs no look at the file first.
+    bool DependsOnEncoding(bool wholeWord) const;
+
     // One match of the expression in a line (no line end), as MatchInLine has it.
-    int MatchLine(std::string_view line, int start, int* offsets, bool wholeWord) const;
+    int MatchLine(std::string_view line, int start, int* offsets, bool wholeWord,
+                  bool utf8) const;
 
     // The offset of the first byte at or after `from` in `text` where a match may start or
     // lie: no line before the line that holds it can match. `text.size()` when no line after
     // `from` can match; a negative engine error when the quick search gave up.
-    long FindCandidate(std::string_view text, size_t from) const;
+    long FindCandidate(std::string_view text, size_t from, bool utf8) const;
     // Whether a candidate is sure to be a match in its line: a plain text, found by the
     // expression itself over the buffer, needs no second look unless whole words are wanted.
-    bool CandidatesAreMatches(bool wholeWord) const { return m_plainText && m_useBuffer && !wholeWord; }
+    bool CandidatesAreMatches(bool wholeWord, bool utf8) const
+    {
+        return m_plainText && For(utf8).useBuffer && !wholeWord;
+    }
 
 private:
-    Regex m_line;
-    // The same expression over many lines at once, where it can only match where one of the
-    // lines matches: unset for expressions that look beyond a line's ends.
-    Regex m_buffer;
-    bool m_useBuffer = false;
+    struct Compiled {
+        Regex line;
+        // The same expression over many lines at once, where it can only match where one of
+        // the lines matches: unset for expressions that look beyond a line's ends.
+        Regex buffer;
+        bool useBuffer = false;
+        int requiredByte = -1;  // a byte every match holds, when there is no buffer search
+    };
+
+    bool CompileFor(Compiled& compiled, const std::string& expression, bool caseless,
+                    Regex::Text text, std::string* error);
+    const Compiled& For(bool utf8) const { return utf8 && m_hasUtf8 ? m_utf8 : m_bytes; }
+
+    Compiled m_bytes;
+    Compiled m_utf8;
+    bool m_hasUtf8 = false;    // the find text is UTF-8 and m_utf8 compiled
     bool m_plainText = false;  // the find text taken as it stands, not as an expression
-    int m_requiredByte = -1;  // a byte every match holds, when there is no buffer search
+    bool m_caselessNonAscii = false;
 };
 
 // The expression a find text stands for: the text itself for a regular expression, otherwise
