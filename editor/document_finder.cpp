@@ -287,7 +287,8 @@ int DocumentFinder::ReplaceAll(Document& doc, const std::string& replacement,
             ++count;
             // An empty match is never found twice at the same place.
             if (start == end) {
-                x = x < LineLength(doc, y) ? StepPastCharacter(m_regex, doc.GetLine(y), x) : x + 1;
+                const std::string_view line = doc.GetLine(y);
+                x = x < static_cast<int>(line.size()) ? StepPastCharacter(m_regex, line, x) : x + 1;
             }
             if (x >= LineLength(doc, y)) {
                 break;

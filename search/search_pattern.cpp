@@ -94,9 +94,9 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
             return false;
         }
         m_hasUtf8 = true;
+        const auto nonAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
         m_caselessNonAscii =
-            !matchCase && std::any_of(findText.begin(), findText.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            !matchCase && std::any_of(findText.begin(), findText.end(), nonAscii);
     }
     return true;
 }

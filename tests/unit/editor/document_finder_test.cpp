@@ -66,7 +66,8 @@ protected:
     void CompileOrFail(const std::string& findText, const FindOptions& options)
     {
         FindMessage message;
-        ASSERT_TRUE(m_finder.Compile(findText, options, m_doc->m_encoding, &message)) << message.text;
+        ASSERT_TRUE(m_finder.Compile(findText, options, m_doc->m_encoding, &message))
+            << message.text;
     }
 
     std::unique_ptr<Document> m_doc = std::make_unique<Document>();

@@ -107,6 +107,14 @@ TEST_F(FileReplacerTest, EveryMatchIsReplacedAndEveryOtherByteKept)
          "x" + std::string(100000, 'z') + "x\n", 100000},
         {std::string(300000, 'q') + "\nneedle\n", {"needle", false, true, false, "NEEDLE"},
          std::string(300000, 'q') + "\nNEEDLE\n", 1},
+        // UTF-8 is replaced by character; a file with a byte that is not UTF-8 by byte.
+        {"\xC3\xA9\xE2\x82\xAC\n", {"x*", true, true, false, "-"}, "-\xC3\xA9-\xE2\x82\xAC\n", 2},
+        {"\xE9\xFF\n", {"x*", true, true, false, "-"}, "-\xE9-\xFF\n", 2},
+        {"caf\xC3\xA9 caf\n", {"caf", false, true, true, "X"}, "caf\xC3\xA9 X\n", 1},
+        {"caf\xE9 caf\n", {"caf", false, true, true, "X"}, "X\xE9 X\n", 2},
+        {"CAF\xC3\x89 caf\xC3\xA9\n", {"caf\xC3\xA9", false, false, false, "x"}, "x x\n", 2},
+        {"caf\xC3\xA9\ncaf\xE9\n", {"^caf.$", true, true, false, "X"}, "caf\xC3\xA9\nX\n", 1},
+        {"caf\xC3\xA9\ncafe\n", {"^caf.$", true, true, false, "X"}, "X\nX\n", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.replace.find << " in " << row.before.substr(0, 40));
