@@ -83,8 +83,9 @@ void ReplaceRange(Document& doc, int x, int y, int length, const std::string& te
     *endY = y;
 }
 
-// The find text's characters as Windows-1252 bytes where they have one.
-std::string InWindows1252(const std::string& findText)
+}  // namespace
+
+std::string FindTextInWindows1252(const std::string& findText)
 {
     if (!IsValidUtf8(findText)) {
         return findText;
@@ -104,13 +105,11 @@ std::string InWindows1252(const std::string& findText)
     return bytes;
 }
 
-}  // namespace
-
 bool CompileFindText(Regex& regex, const std::string& findText, bool regularExpression,
                      bool matchCase, Document::Encoding encoding)
 {
     const bool utf8 = encoding == Document::Encoding::Utf8;
-    const std::string text = utf8 ? findText : InWindows1252(findText);
+    const std::string text = utf8 ? findText : FindTextInWindows1252(findText);
     return regex.Compile(FindTextExpression(text, regularExpression).c_str(), !matchCase, false,
                          SearchTextMode(utf8, text));
 }
@@ -199,12 +198,16 @@ bool DocumentFinder::MakeReplacement(Document& doc, int y, int capturedCount,
                                      const std::string& replacement, bool regularExpression,
                                      std::string* text, FindMessage* message)
 {
+    // Typed as UTF-8; a Windows-1252 document gets the bytes of its own characters.
+    const std::string& typed = doc.m_encoding == Document::Encoding::Utf8
+                                   ? replacement
+                                   : (m_singleByteReplacement = FindTextInWindows1252(replacement));
     if (!regularExpression) {
-        *text = replacement;
+        *text = typed;
         return true;
     }
     std::string error;
-    if (!ExpandReplacement(replacement, capturedCount, m_offsets, doc.GetLine(y).data(), text,
+    if (!ExpandReplacement(typed, capturedCount, m_offsets, doc.GetLine(y).data(), text,
                            &error)) {
         Say(message, error, true);
         return false;

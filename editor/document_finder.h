@@ -26,6 +26,11 @@ struct FindMessage {
 bool CompileFindText(Regex& regex, const std::string& findText, bool regularExpression,
                      bool matchCase, Document::Encoding encoding);
 
+// A text typed as UTF-8 in the bytes of a Windows-1252 document: each character that has a byte
+// there becomes that byte, any other keeps its UTF-8 bytes; a text that is not UTF-8 is
+// already bytes and stays as it is.
+std::string FindTextInWindows1252(const std::string& text);
+
 // Find, replace and replace-all in one document, with the expression the find text compiles
 // to. The find bar drives it; it knows nothing of widgets. Main thread only.
 class DocumentFinder
@@ -74,4 +79,5 @@ private:
     bool m_compiled = false;
     int m_offsets[Regex::kOffsetCount] = {};
     int m_capturedCount = 0;  // the offset pairs the last match set
+    std::string m_singleByteReplacement;
 };

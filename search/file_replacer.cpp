@@ -62,10 +62,12 @@ bool FileReplacer::ReplaceInLine(const SearchPattern& pattern, std::string_view 
     return true;
 }
 
-bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& replacement,
-                              bool expand, bool wholeWord)
+bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& typed,
+                              bool expand, bool wholeWord,
+                              const std::string& singleByteReplacement)
 {
     m_replacements = 0;
+    m_mustKnowEncoding = !singleByteReplacement.empty();
     if (!FindMatch(pattern, wholeWord)) {
         return m_error.empty() || SearchStopped(m_error);
     }
@@ -89,6 +91,8 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
     }
     std::string line;
     while (NextChunk(pattern, wholeWord)) {
+        const std::string& replacement =
+            m_utf8 || singleByteReplacement.empty() ? typed : singleByteReplacement;
         size_t copied = 0;
         size_t start = 0;
         size_t end = 0;

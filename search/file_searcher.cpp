@@ -55,7 +55,7 @@ bool FileSearcher::FirstChunk(const SearchPattern& pattern, bool wholeWord)
     if (!m_reader.Next(&m_chunk)) {
         return false;
     }
-    if (!pattern.DependsOnEncoding(wholeWord) || !IsValidUtf8(m_chunk)) {
+    if (!(m_mustKnowEncoding || pattern.DependsOnEncoding(wholeWord)) || !IsValidUtf8(m_chunk)) {
         return true;
     }
     // Most files are one piece. A larger one is read through to its end first, and from its

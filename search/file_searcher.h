@@ -53,6 +53,8 @@ protected:
     LineChunkReader m_reader;
     std::string m_path;
     bool m_utf8 = false;
+    // Whether each file is looked at for its encoding even when the pattern does not need it.
+    bool m_mustKnowEncoding = false;
     std::string_view m_chunk;
     size_t m_position = 0;  // a line start in m_chunk: where the search goes on
     std::string m_error;

@@ -76,9 +76,10 @@ bool MatchesLineByLineInABuffer(const std::string& expression)
 }
 
 bool SearchPattern::Compile(const std::string& findText, bool regularExpression, bool matchCase,
-                            std::string* error)
+                            std::string* error, const std::string& singleByteText)
 {
     m_hasUtf8 = false;
+    m_hasSingleByte = false;
     m_plainText = !regularExpression;
     m_caselessNonAscii = false;
     if (findText.empty()) {
@@ -94,6 +95,13 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
             return false;
         }
         m_hasUtf8 = true;
+        if (!singleByteText.empty() && singleByteText != findText) {
+            if (!CompileFor(m_singleByte, FindTextExpression(singleByteText, regularExpression),
+                            !matchCase, Regex::Text::Bytes, error)) {
+                return false;
+            }
+            m_hasSingleByte = true;
+        }
         const auto nonAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
         m_caselessNonAscii =
             !matchCase && std::any_of(findText.begin(), findText.end(), nonAscii);
@@ -123,7 +131,7 @@ bool SearchPattern::CompileFor(Compiled& compiled, const std::string& expression
 
 bool SearchPattern::DependsOnEncoding(bool wholeWord) const
 {
-    return m_hasUtf8 && (!m_plainText || wholeWord || m_caselessNonAscii);
+    return m_hasUtf8 && (!m_plainText || wholeWord || m_caselessNonAscii || m_hasSingleByte);
 }
 
 int SearchPattern::MatchLine(std::string_view line, int start, int* offsets, bool wholeWord,

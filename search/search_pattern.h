@@ -16,13 +16,16 @@ public:
     // The find text as it stands for a regular expression, otherwise every character the
     // engine treats specially escaped; caseless unless matchCase. False with the engine's
     // message in *error when it does not compile; an empty find text is "Nothing to find".
+    // A file that is not UTF-8 is searched for `singleByteText` instead, unless that is empty:
+    // the find text as single-byte characters.
     bool Compile(const std::string& findText, bool regularExpression, bool matchCase,
-                 std::string* error);
+                 std::string* error, const std::string& singleByteText = std::string());
 
     // Whether a file must be known to be UTF-8 before it is searched: a regular expression,
     // whole words or a caseless non-ASCII text can find other lines in UTF-8 than in single
-    // bytes. A literal text otherwise finds the same lines either way (its bytes never start or
-    // end inside a valid sequence), so it needs no look at the file first.
+    // bytes, and so can a text whose single-byte form differs. A literal text otherwise finds
+    // the same lines either way (its bytes never start or end inside a valid sequence), so it
+    // needs no look at the file first.
     bool DependsOnEncoding(bool wholeWord) const;
 
     // One match of the expression in a line (no line end), as MatchInLine has it.
@@ -52,11 +55,16 @@ private:
 
     bool CompileFor(Compiled& compiled, const std::string& expression, bool caseless,
                     Regex::Text text, std::string* error);
-    const Compiled& For(bool utf8) const { return utf8 && m_hasUtf8 ? m_utf8 : m_bytes; }
+    const Compiled& For(bool utf8) const
+    {
+        return utf8 && m_hasUtf8 ? m_utf8 : (m_hasSingleByte ? m_singleByte : m_bytes);
+    }
 
-    Compiled m_bytes;
-    Compiled m_utf8;
-    bool m_hasUtf8 = false;    // the find text is UTF-8 and m_utf8 compiled
+    Compiled m_bytes;       // the find text's bytes, where the encoding makes no difference
+    Compiled m_utf8;        // for a UTF-8 file
+    Compiled m_singleByte;  // for any other file, when its find text is not the same
+    bool m_hasUtf8 = false;
+    bool m_hasSingleByte = false;
     bool m_plainText = false;  // the find text taken as it stands, not as an expression
     bool m_caselessNonAscii = false;
 };

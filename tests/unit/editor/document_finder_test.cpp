@@ -369,4 +369,9 @@ TEST_F(DocumentFinderTest, AUtf8DocumentIsSearchedByCharacterAndAWindows1252OneB
     EXPECT_EQ(m_finder.CountMatches(*m_doc, false, nullptr), 3);
     EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "-", Options("x"), nullptr), 2);
     EXPECT_EQ(AllText(*m_doc), "-\xC3\xA9-\xE2\x82\xAC");
+    // A Windows-1252 document gets the replacement's characters as its own bytes.
+    Open("|caf\xE9 \xFF");
+    CompileOrFail("caf\xC3\xA9", Options(""));
+    EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "\xE2\x82\xAC\xC3\xA9", Options(""), nullptr), 1);
+    EXPECT_EQ(AllText(*m_doc), "\x80\xE9 \xFF");
 }

@@ -127,6 +127,36 @@ TEST_F(FileReplacerTest, EveryMatchIsReplacedAndEveryOtherByteKept)
     }
 }
 
+// Find text and replacement are typed as UTF-8; a file that is not UTF-8 is searched and
+// rewritten with their single-byte forms, whether or not the find text itself differs.
+TEST_F(FileReplacerTest, AFileThatIsNotUtf8GetsTheSingleByteForms)
+{
+    struct Row {
+        const char* find;
+        const char* singleByteFind;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"\xC3\xA9", "\xE9", "caf\xC3\xA9\n", "caf\xE2\x82\xAC\n"},
+        {"\xC3\xA9", "\xE9", "caf\xE9\n", "caf\x80\n"},
+        {"e", "", "ete\n", "\xE2\x82\xACt\xE2\x82\xAC\n"},
+        {"e", "", "ete\xFF\n", "\x80t\x80\xFF\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.find << " in " << row.before);
+        WriteFile(m_path, row.before);
+        SearchPattern pattern;
+        std::string error;
+        ASSERT_TRUE(pattern.Compile(row.find, false, true, &error, row.singleByteFind));
+        FileReplacer replacer;
+        ASSERT_TRUE(replacer.Open(m_path.c_str()));
+        EXPECT_TRUE(replacer.ReplaceAll(pattern, "\xE2\x82\xAC", false, false, "\x80"))
+            << replacer.ErrorText();
+        EXPECT_EQ(ReadFile(m_path), row.after);
+    }
+}
+
 // A file without a match, and a binary one (a NUL in its first 8 KiB), is not written at all.
 TEST_F(FileReplacerTest, FileWithoutAMatchOrBinaryIsNeverWritten)
 {
