@@ -81,7 +81,7 @@ int FindNext(Document& document, const char* text, const char* path)
 {
     DocumentFinder finder;
     FindMessage message;
-    if (!finder.Compile(text, FindOptions{}, &message)) {
+    if (!finder.Compile(text, FindOptions{}, document.m_encoding, &message)) {
         return Fail(message.text.c_str());
     }
     const double start = Now();
@@ -96,7 +96,7 @@ int CountMatches(Document& document, const char* text, const char* path)
 {
     DocumentFinder finder;
     FindMessage message;
-    if (!finder.Compile(text, FindOptions{}, &message)) {
+    if (!finder.Compile(text, FindOptions{}, document.m_encoding, &message)) {
         return Fail(message.text.c_str());
     }
     const double start = Now();
@@ -113,7 +113,7 @@ int ReplaceAll(Document& document, const char* find, const char* replacement, co
 {
     DocumentFinder finder;
     FindMessage message;
-    if (!finder.Compile(find, FindOptions{}, &message)) {
+    if (!finder.Compile(find, FindOptions{}, document.m_encoding, &message)) {
         return Fail(message.text.c_str());
     }
     const double before = PeakMegabytes();

@@ -158,6 +158,11 @@ private:
 };
 
 // One match of `pattern` in `text` from `start`, optionally rejecting matches inside words:
-// the match count, 0 for none, or the engine's negative error code.
+// the match count, 0 for none, or the engine's negative error code. A pattern for UTF-8 text
+// sees words of every script and steps over whole characters.
 int MatchInLine(const Regex& pattern, const char* text, int length, int start, int* offsets,
                 int offsetCount, bool wholeWord);
+
+// Where a search goes on one character past `at` in `text`, as the pattern reads characters:
+// past a whole UTF-8 sequence, or one byte (also for an invalid byte). At most the length.
+int StepPastCharacter(const Regex& pattern, std::string_view text, int at);

@@ -3,16 +3,44 @@
 #include "lib/debug_utils.h"
 #include "lib/regex.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Whether a word continues across the position between text[at - 1] and text[at].
-bool InsideWord(const char* text, int length, int at)
+// Whether the UTF-8 character that starts at text[at] (or ends just before it, `before`) is part
+// of a word; an invalid byte is not.
+bool IsUtf8WordAt(const char* text, int length, int at, bool before)
 {
-    return at > 0 && at < length && IsWordChar(text[at - 1]) && IsWordChar(text[at]);
+    const unsigned char byte = static_cast<unsigned char>(text[before ? at - 1 : at]);
+    if (byte < 0x80) {
+        return IsWordChar(static_cast<char>(byte));
+    }
+    int start = at;
+    if (before) {
+        // Back over the continuation bytes to the lead byte of a sequence that ends at `at`.
+        start = at - 1;
+        while (start > 0 && at - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+    }
+    const Utf8Char c = DecodeUtf8(text + start, static_cast<size_t>(length - start));
+    return c.valid && (!before || start + c.length == at) && IsWordCodePoint(c.codePoint);
+}
+
+// Whether a word continues across the position between text[at - 1] and text[at].
+bool InsideWord(const Regex& pattern, const char* text, int length, int at)
+{
+    if (at <= 0 || at >= length) {
+        return false;
+    }
+    if (!pattern.IsUtf8()) {
+        return IsWordChar(text[at - 1]) && IsWordChar(text[at]);
+    }
+    return IsUtf8WordAt(text, length, at, true) && IsUtf8WordAt(text, length, at, false);
 }
 
 }  // namespace
@@ -32,14 +60,28 @@ int MatchInLine(const Regex& pattern, const char* text, int length, int start, i
         if (result < 0 || !wholeWord) {
             return result;
         }
-        if (!InsideWord(text, length, offsets[0]) && !InsideWord(text, length, offsets[1])) {
+        if (!InsideWord(pattern, text, length, offsets[0]) &&
+            !InsideWord(pattern, text, length, offsets[1])) {
             return result;
         }
-        start = offsets[0] + 1;
+        start = StepPastCharacter(pattern, std::string_view(text, static_cast<size_t>(length)),
+                                  offsets[0]);
         if (start >= length) {
             return 0;
         }
     }
+}
+
+int StepPastCharacter(const Regex& pattern, std::string_view text, int at)
+{
+    const int length = static_cast<int>(text.size());
+    if (at >= length) {
+        return length;
+    }
+    if (!pattern.IsUtf8() || static_cast<unsigned char>(text[static_cast<size_t>(at)]) < 0x80) {
+        return at + 1;
+    }
+    return at + DecodeUtf8(text.data() + at, text.size() - static_cast<size_t>(at)).length;
 }
 
 int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwards,
@@ -65,7 +107,7 @@ int Document::FindInLine(const Regex& pattern, int line, int startX, bool backwa
                 break;
             }
             remembered = from;
-            from = offsets[0] + 1;
+            from = offsets[0] < length ? StepPastCharacter(pattern, text, offsets[0]) : length + 1;
             if (from > length) {
                 break;
             }

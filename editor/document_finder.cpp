@@ -3,6 +3,8 @@
 #include "document/document.h"
 #include "editor/document_command_support.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
+#include "platform/windows_1252.h"
 #include "search/replacement_expansion.h"
 #include "search/search_pattern.h"
 
@@ -83,8 +85,37 @@ void ReplaceRange(Document& doc, int x, int y, int length, const std::string& te
 
 }  // namespace
 
+std::string FindTextInWindows1252(const std::string& findText)
+{
+    if (!IsValidUtf8(findText)) {
+        return findText;
+    }
+    std::string bytes;
+    for (size_t at = 0; at < findText.size();) {
+        const Utf8Char c = DecodeUtf8(findText.data() + at, findText.size() - at);
+        const int byte = c.codePoint < 0x80 ? static_cast<int>(c.codePoint)
+                                            : ByteOfCharacter(c.codePoint);
+        if (byte >= 0) {
+            bytes += static_cast<char>(byte);
+        } else {
+            bytes.append(findText, at, static_cast<size_t>(c.length));
+        }
+        at += static_cast<size_t>(c.length);
+    }
+    return bytes;
+}
+
+bool CompileFindText(Regex& regex, const std::string& findText, bool regularExpression,
+                     bool matchCase, Document::Encoding encoding)
+{
+    const bool utf8 = encoding == Document::Encoding::Utf8;
+    const std::string text = utf8 ? findText : FindTextInWindows1252(findText);
+    return regex.Compile(FindTextExpression(text, regularExpression).c_str(), !matchCase, false,
+                         SearchTextMode(utf8, text));
+}
+
 bool DocumentFinder::Compile(const std::string& findText, const FindOptions& options,
-                             FindMessage* message)
+                             Document::Encoding encoding, FindMessage* message)
 {
     Say(message, "");
     // Nothing to look for: an empty pattern would match between every two characters, and
@@ -93,8 +124,8 @@ bool DocumentFinder::Compile(const std::string& findText, const FindOptions& opt
     if (findText.empty()) {
         return false;
     }
-    const std::string pattern = FindTextExpression(findText, options.regularExpression);
-    if (m_regex.Compile(pattern.c_str(), !options.matchCase)) {
+    if (CompileFindText(m_regex, findText, options.regularExpression, options.matchCase,
+                        encoding)) {
         m_compiled = true;
         return true;
     }
@@ -135,7 +166,8 @@ bool DocumentFinder::FindNext(Document& doc, bool backwards, bool wholeWord, Fin
     if (result > 0 && !backwards && !selected && foundY == startY && m_offsets[0] == startX &&
         m_offsets[1] == startX) {
         if (startX < LineLength(doc, startY)) {
-            result = Search(doc, startX + 1, startY, false, wholeWord, &foundY);
+            result = Search(doc, StepPastCharacter(m_regex, doc.GetLine(startY), startX), startY,
+                            false, wholeWord, &foundY);
         } else if (startY + 1 < doc.GetNumLines()) {
             result = Search(doc, 0, startY + 1, false, wholeWord, &foundY);
         } else {
@@ -166,12 +198,16 @@ bool DocumentFinder::MakeReplacement(Document& doc, int y, int capturedCount,
                                      const std::string& replacement, bool regularExpression,
                                      std::string* text, FindMessage* message)
 {
+    // Typed as UTF-8; a Windows-1252 document gets the bytes of its own characters.
+    const std::string& typed = doc.m_encoding == Document::Encoding::Utf8
+                                   ? replacement
+                                   : (m_singleByteReplacement = FindTextInWindows1252(replacement));
     if (!regularExpression) {
-        *text = replacement;
+        *text = typed;
         return true;
     }
     std::string error;
-    if (!ExpandReplacement(replacement, capturedCount, m_offsets, doc.GetLine(y).data(), text,
+    if (!ExpandReplacement(typed, capturedCount, m_offsets, doc.GetLine(y).data(), text,
                            &error)) {
         Say(message, error, true);
         return false;
@@ -254,7 +290,8 @@ int DocumentFinder::ReplaceAll(Document& doc, const std::string& replacement,
             ++count;
             // An empty match is never found twice at the same place.
             if (start == end) {
-                ++x;
+                const std::string_view line = doc.GetLine(y);
+                x = x < static_cast<int>(line.size()) ? StepPastCharacter(m_regex, line, x) : x + 1;
             }
             if (x >= LineLength(doc, y)) {
                 break;
@@ -317,7 +354,13 @@ int DocumentFinder::CountMatches(Document& doc, bool wholeWord, int* selectedInd
             if (y == y1 && y == y2 && offsets[0] == x1 && offsets[1] == x2) {
                 selected = count;
             }
-            x = offsets[1] + (offsets[0] == offsets[1] ? 1 : 0);
+            if (offsets[0] != offsets[1]) {
+                x = offsets[1];
+            } else if (offsets[1] < length) {
+                x = StepPastCharacter(m_regex, line, offsets[1]);
+            } else {
+                break;
+            }
         }
     }
     if (selectedIndex) {

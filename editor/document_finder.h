@@ -1,10 +1,9 @@
 #pragma once
 
+#include "document/document.h"
 #include "lib/regex.h"
 
 #include <string>
-
-class Document;
 
 // The find bar's options, as its tick boxes hold them.
 struct FindOptions {
@@ -20,6 +19,18 @@ struct FindMessage {
     bool error = false;
 };
 
+// A find text (UTF-8 as typed) compiled for documents in `encoding`: into *expression as it
+// stands for a regular expression, otherwise escaped, and read by *mode as such a document's
+// characters are. For Windows-1252 every character that has a byte there becomes that byte; a
+// find text that is not UTF-8 is taken as the bytes it is. False when it does not compile.
+bool CompileFindText(Regex& regex, const std::string& findText, bool regularExpression,
+                     bool matchCase, Document::Encoding encoding);
+
+// A text typed as UTF-8 in the bytes of a Windows-1252 document: each character that has a byte
+// there becomes that byte, any other keeps its UTF-8 bytes; a text that is not UTF-8 is
+// already bytes and stays as it is.
+std::string FindTextInWindows1252(const std::string& text);
+
 // Find, replace and replace-all in one document, with the expression the find text compiles
 // to. The find bar drives it; it knows nothing of widgets. Main thread only.
 class DocumentFinder
@@ -28,8 +39,10 @@ public:
     // Compiles the find text: as it stands for a regular expression, otherwise with every
     // character the engine treats specially escaped; caseless unless matchCase. On failure the
     // message is "Regular expression compilation failed at offset %d: %s" (an error) and the
-    // answer false. An empty find text is nothing to look for: false with no message.
-    bool Compile(const std::string& findText, const FindOptions& options, FindMessage* message);
+    // answer false. An empty find text is nothing to look for: false with no message. The
+    // expression is for documents in `encoding` (see FindTextIn).
+    bool Compile(const std::string& findText, const FindOptions& options,
+                 Document::Encoding encoding, FindMessage* message);
     bool IsCompiled() const { return m_compiled; }
 
     // Selects the next match from the selection (its start backwards, its end forwards) or the
@@ -66,4 +79,5 @@ private:
     bool m_compiled = false;
     int m_offsets[Regex::kOffsetCount] = {};
     int m_capturedCount = 0;  // the offset pairs the last match set
+    std::string m_singleByteReplacement;
 };

@@ -18,12 +18,19 @@ void ShowMatch(DocView& view)
     view.SetCursorMargin(0.3f);
 }
 
+// The encoding of the document the find bar searches; a new document's when there is none.
+Document::Encoding CurrentEncoding(DocView* view)
+{
+    return view ? view->GetDocument().m_encoding : Document::Encoding::Utf8;
+}
+
 }  // namespace
 
 bool FindBar::CompileSearchExpression()
 {
     FindMessage message;
-    const bool compiled = m_finder.Compile(m_findBox->GetText(), Options(), &message);
+    const bool compiled = m_finder.Compile(m_findBox->GetText(), Options(),
+                                           CurrentEncoding(CurrentView()), &message);
     Report(message);
     return compiled;
 }
@@ -89,9 +96,9 @@ void FindBar::ReplaceAllInDoc()
 void FindBar::UpdateMatchCount()
 {
     m_matchCountText.clear();
-    g_searchMarks.Set(m_findBox->GetText(), m_regex->m_ticked, m_matchCase->m_ticked,
-                      m_wholeWord->m_ticked);
     DocView* view = CurrentView();
+    g_searchMarks.Set(m_findBox->GetText(), m_regex->m_ticked, m_matchCase->m_ticked,
+                      m_wholeWord->m_ticked, CurrentEncoding(view));
     if (!view || !m_finder.IsCompiled()) {
         return;
     }

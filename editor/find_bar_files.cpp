@@ -98,6 +98,15 @@ void FindBar::StartFilesSearch()
     request.wholeWord = m_wholeWord->m_ticked;
     request.replacing = m_mode == FindBarMode::ReplaceInFiles;
     request.replacement = m_replaceBox->GetText();
+    // A file that is not UTF-8 is searched as Windows-1252.
+    if (const std::string bytes = FindTextInWindows1252(request.findText);
+        bytes != request.findText) {
+        request.singleByteFindText = bytes;
+    }
+    if (const std::string bytes = FindTextInWindows1252(request.replacement);
+        bytes != request.replacement) {
+        request.singleByteReplacement = bytes;
+    }
     m_filesInPath = 0;
     m_filesMatched = 0;
     m_filesWithHits = 0;

@@ -1,18 +1,18 @@
 #include "editor/search_marks.h"
 
 #include "document/document.h"
-#include "search/search_pattern.h"
+#include "editor/document_finder.h"
 
 SearchMarks g_searchMarks;
 
 bool SearchMarks::Set(const std::string& findText, bool regularExpression, bool matchCase,
-                      bool wholeWord)
+                      bool wholeWord, Document::Encoding encoding)
 {
     m_active = false;
     if (findText.empty()) {
         return false;
     }
-    if (!m_regex.Compile(FindTextExpression(findText, regularExpression).c_str(), !matchCase)) {
+    if (!CompileFindText(m_regex, findText, regularExpression, matchCase, encoding)) {
         return false;
     }
     m_wholeWord = wholeWord;
@@ -39,6 +39,12 @@ void SearchMarks::ForEachMatch(std::string_view line,
             mark(offsets[0], offsets[1]);
         }
         // An empty match is never taken twice at the same place.
-        start = offsets[1] > offsets[0] ? offsets[1] : offsets[0] + 1;
+        if (offsets[1] > offsets[0]) {
+            start = offsets[1];
+        } else if (offsets[0] < length) {
+            start = StepPastCharacter(m_regex, line, offsets[0]);
+        } else {
+            return;
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/document.h"
 #include "lib/regex.h"
 
 #include <functional>
@@ -16,9 +17,10 @@ public:
     static constexpr int kMaxPerLine = 200;
 
     // The find text as the find bar compiles it: as it stands for a regular expression,
-    // otherwise literally. False, and nothing marked, when it does not compile or is empty.
-    bool Set(const std::string& findText, bool regularExpression, bool matchCase,
-             bool wholeWord);
+    // otherwise literally, for a document in `encoding`. False, and nothing marked, when it does
+    // not compile or is empty.
+    bool Set(const std::string& findText, bool regularExpression, bool matchCase, bool wholeWord,
+             Document::Encoding encoding);
     void Clear() { m_active = false; }
     bool IsActive() const { return m_active; }
 

@@ -1,5 +1,7 @@
 #include "lib/regex.h"
 
+#include "lib/utf8.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -61,19 +63,24 @@ Regex::Regex() = default;
 
 Regex::~Regex() = default;
 
-bool Regex::Compile(const char* pattern, bool caseless, bool multiline)
+bool Regex::Compile(const char* pattern, bool caseless, bool multiline, Text text)
 {
     m_compiled.reset();
     m_errorText.clear();
     m_errorOffset = 0;
+    m_utf8 = text == Text::Utf8;
 
+    // Single bytes: a pattern may not switch UTF-8 on with (*UTF). UTF-8: invalid bytes in the
+    // text are tolerated (they match nothing), and "\C" would take one byte of a character.
+    const uint32_t textOptions = m_utf8 ? PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF |
+                                              PCRE2_NEVER_BACKSLASH_C
+                                        : PCRE2_NEVER_UTF;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     std::unique_ptr<pcre2_code, CodeFree> code(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                      // Text is single bytes: a pattern may not switch UTF-8 on with (*UTF).
                       (caseless ? PCRE2_CASELESS : 0) | (multiline ? PCRE2_MULTILINE : 0) |
-                          PCRE2_NEVER_UTF,
+                          textOptions,
                       &errorCode,
                       &errorOffset, nullptr));
     if (!code) {
@@ -182,4 +189,29 @@ std::string Regex::MatchErrorText(int error)
         return "regular expression matching error " + std::to_string(error);
     }
     return reinterpret_cast<const char*>(message);
+}
+
+bool IsWordCodePoint(char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        return (codePoint >= '0' && codePoint <= '9') || (codePoint >= 'a' && codePoint <= 'z') ||
+               (codePoint >= 'A' && codePoint <= 'Z') || codePoint == '_';
+    }
+    // The engine's own tables decide, so that a whole-word test agrees with \w. Compiled once;
+    // each thread matches with match data of its own.
+    static const std::unique_ptr<pcre2_code, CodeFree> word = [] {
+        int errorCode = 0;
+        PCRE2_SIZE errorOffset = 0;
+        return std::unique_ptr<pcre2_code, CodeFree>(
+            pcre2_compile(reinterpret_cast<PCRE2_SPTR>("[\\w\\p{M}]"), PCRE2_ZERO_TERMINATED,
+                          PCRE2_UTF | PCRE2_UCP | PCRE2_ANCHORED, &errorCode, &errorOffset,
+                          nullptr));
+    }();
+    thread_local const std::unique_ptr<pcre2_match_data, MatchDataFree> matchData(
+        pcre2_match_data_create(1, nullptr));
+    std::string encoded;
+    AppendUtf8(encoded, codePoint);
+    return word && matchData &&
+           pcre2_match(word.get(), reinterpret_cast<PCRE2_SPTR>(encoded.data()), encoded.size(),
+                       0, 0, matchData.get(), nullptr) > 0;
 }

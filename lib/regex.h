@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-// A compiled regular expression (Perl syntax, single-byte text). The one place the program
-// talks to the regular-expression engine.
+// A compiled regular expression (Perl syntax) over single-byte or UTF-8 text. The one place the
+// program talks to the regular-expression engine.
 class Regex
 {
 public:
@@ -13,15 +13,23 @@ public:
     static constexpr int kOffsetCount = 30;
     static constexpr int kNoMatch = -1;
 
+    // How the text is read: a byte is a character, or UTF-8, where a character is a whole
+    // sequence, \w and caseless matching know every script's letters, and a byte that belongs to
+    // no valid sequence matches nothing (not even "."), so no match takes part of a character.
+    enum class Text { Bytes, Utf8 };
+
     Regex();
     ~Regex();
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
 
     // False when the pattern does not compile; ErrorText and ErrorOffset then say why and where.
-    // With `multiline`, "^" and "$" also match after and before each line feed in the text.
-    bool Compile(const char* pattern, bool caseless, bool multiline = false);
+    // With `multiline`, "^" and "$" also match after and before each line feed in the text. For
+    // UTF-8 text the pattern must be valid UTF-8 and "\C" (one byte) is refused.
+    bool Compile(const char* pattern, bool caseless, bool multiline = false,
+                 Text text = Text::Bytes);
     bool IsCompiled() const;
+    bool IsUtf8() const { return m_utf8; }
     const char* ErrorText() const;
     int ErrorOffset() const;
 
@@ -45,4 +53,9 @@ private:
     std::unique_ptr<Compiled> m_compiled;
     std::string m_errorText;
     int m_errorOffset = 0;
+    bool m_utf8 = false;
 };
+
+// Whether a character is part of a word in UTF-8 text: a letter or digit of any script, an
+// underscore, or a combining mark (which belongs to the letter before it).
+bool IsWordCodePoint(char32_t codePoint);

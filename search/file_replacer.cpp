@@ -1,6 +1,7 @@
 #include "search/file_replacer.h"
 
 #include "lib/regex.h"
+#include "lib/utf8.h"
 #include "search/replacement_expansion.h"
 #include "search/search_pattern.h"
 #include "system/safe_file_writer.h"
@@ -43,25 +44,30 @@ bool FileReplacer::ReplaceInLine(const SearchPattern& pattern, std::string_view 
             out->append(expanded);
         }
         position = offsets[1];
-        // An empty match takes the character after it along, so that the next search starts
-        // past it and no place is replaced twice.
+        // An empty match takes the character after it along (a whole UTF-8 sequence in a
+        // UTF-8 file), so that the next search starts past it and no place is replaced twice.
         if (offsets[0] == offsets[1] && position < length) {
-            out->push_back(line[static_cast<size_t>(position)]);
-            ++position;
+            const size_t at = static_cast<size_t>(position);
+            const int next =
+                position + (m_utf8 ? DecodeUtf8(line.data() + at, line.size() - at).length : 1);
+            out->append(line.data() + position, static_cast<size_t>(next - position));
+            position = next;
         }
         if (position >= length) {
             break;
         }
-        result = pattern.MatchLine(line, position, offsets, wholeWord);
+        result = pattern.MatchLine(line, position, offsets, wholeWord, m_utf8);
     }
     out->append(line.data() + position, line.size() - static_cast<size_t>(position));
     return true;
 }
 
-bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& replacement,
-                              bool expand, bool wholeWord)
+bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& typed,
+                              bool expand, bool wholeWord,
+                              const std::string& singleByteReplacement)
 {
     m_replacements = 0;
+    m_mustKnowEncoding = !singleByteReplacement.empty();
     if (!FindMatch(pattern, wholeWord)) {
         return m_error.empty() || SearchStopped(m_error);
     }
@@ -84,7 +90,9 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& r
         return failedToWrite();
     }
     std::string line;
-    while (NextChunk()) {
+    while (NextChunk(pattern, wholeWord)) {
+        const std::string& replacement =
+            m_utf8 || singleByteReplacement.empty() ? typed : singleByteReplacement;
         size_t copied = 0;
         size_t start = 0;
         size_t end = 0;

@@ -19,8 +19,9 @@ public:
     // reading failed or the engine gave up on the expression ("Search stopped in " + path +
     // ": " + the reason), a back-reference is bad, or writing failed ("Couldn't replace in
     // file " + path + ": " + the reason).
+    // A file that is not UTF-8 gets `singleByteReplacement` instead, unless that is empty.
     bool ReplaceAll(const SearchPattern& pattern, const std::string& replacement, bool expand,
-                    bool wholeWord);
+                    bool wholeWord, const std::string& singleByteReplacement = std::string());
     int Replacements() const { return m_replacements; }
     // Whether a match was found in a binary file, which was then left alone.
     bool SkippedBinary() const { return m_skippedBinary; }

@@ -1,6 +1,7 @@
 #include "search/file_searcher.h"
 
 #include "lib/regex.h"
+#include "lib/utf8.h"
 #include "search/search_pattern.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ bool FileSearcher::Open(const char* path)
     m_lineNumber = 1;
     m_matchCount = 0;
     m_line = std::string_view();
+    m_path = path;
+    m_utf8 = false;
+    m_started = false;
     if (!m_reader.Open(path)) {
         m_error = m_reader.ErrorText();
         return false;
@@ -45,7 +49,34 @@ bool FileSearcher::Open(const char* path)
     return true;
 }
 
-bool FileSearcher::NextChunk()
+bool FileSearcher::FirstChunk(const SearchPattern& pattern, bool wholeWord)
+{
+    m_started = true;
+    if (!m_reader.Next(&m_chunk)) {
+        return false;
+    }
+    if (!(m_mustKnowEncoding || pattern.DependsOnEncoding(wholeWord)) || !IsValidUtf8(m_chunk)) {
+        return true;
+    }
+    // Most files are one piece. A larger one is read through to its end first, and from its
+    // start again: a byte that is not UTF-8 anywhere makes the whole file single bytes.
+    if (m_reader.AtEnd()) {
+        m_utf8 = true;
+        return true;
+    }
+    std::string_view piece;
+    bool valid = true;
+    do {
+        if (!m_reader.Next(&piece)) {
+            return false;
+        }
+        valid = IsValidUtf8(piece);
+    } while (valid && !piece.empty() && !(m_stop && *m_stop));
+    m_utf8 = valid;
+    return m_reader.Open(m_path.c_str()) && m_reader.Next(&m_chunk);
+}
+
+bool FileSearcher::NextChunk(const SearchPattern& pattern, bool wholeWord)
 {
     // The lines of the piece before count only when another piece follows, so that a file
     // read in one piece is counted only up to its matches.
@@ -54,7 +85,7 @@ bool FileSearcher::NextChunk()
                              : 0;
     if (m_stop && *m_stop) {
         m_chunk = std::string_view();
-    } else if (!m_reader.Next(&m_chunk)) {
+    } else if (!(m_started ? m_reader.Next(&m_chunk) : FirstChunk(pattern, wholeWord))) {
         m_error = m_reader.ErrorText();
         m_chunk = std::string_view();
     }
@@ -82,7 +113,7 @@ int FileSearcher::NextMatchingLine(const SearchPattern& pattern, bool wholeWord,
     while (m_position < m_chunk.size()) {
         long candidate = static_cast<long>(m_position);
         if (!m_lineByLine) {
-            candidate = pattern.FindCandidate(m_chunk, m_position);
+            candidate = pattern.FindCandidate(m_chunk, m_position, m_utf8);
             if (candidate < 0) {
                 // The quick search gave up (a limit over many lines at once): every line of
                 // the piece is tried on its own instead.
@@ -103,14 +134,14 @@ int FileSearcher::NextMatchingLine(const SearchPattern& pattern, bool wholeWord,
         if (after && lineEnd > lineStart && data[lineEnd - 1] == '\r') {
             --lineEnd;
         }
-        if (!offsets && pattern.CandidatesAreMatches(wholeWord)) {
+        if (!offsets && pattern.CandidatesAreMatches(wholeWord, m_utf8)) {
             *start = lineStart;
             *end = lineEnd;
             return 1;
         }
         int ignored[Regex::kOffsetCount];
         const int result = pattern.MatchLine(m_chunk.substr(lineStart, lineEnd - lineStart), 0,
-                                             offsets ? offsets : ignored, wholeWord);
+                                             offsets ? offsets : ignored, wholeWord, m_utf8);
         if (result != 0) {
             *start = lineStart;
             *end = lineEnd;
@@ -126,7 +157,7 @@ bool FileSearcher::FindMatch(const SearchPattern& pattern, bool wholeWord)
         return false;
     }
     while (true) {
-        if (m_position >= m_chunk.size() && !NextChunk()) {
+        if (m_position >= m_chunk.size() && !NextChunk(pattern, wholeWord)) {
             return false;
         }
         size_t start = 0;

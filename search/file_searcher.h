@@ -35,9 +35,14 @@ public:
     bool LooksBinary() const { return m_reader.LooksBinary(); }
     const std::string& ErrorText() const { return m_error; }
 
+    // Whether the file is searched as UTF-8; known once FindMatch has run.
+    bool IsUtf8() const { return m_utf8; }
+
 protected:
-    // Reads the next piece of the file; false at its end or on an error.
-    bool NextChunk();
+    // Reads the next piece of the file; false at its end or on an error. Before the first, it
+    // decides whether the file is searched as UTF-8: only when the pattern depends on it, and
+    // then only when every byte of the file is valid UTF-8.
+    bool NextChunk(const SearchPattern& pattern, bool wholeWord);
     // The next line from m_position on that holds a match, in the current piece only: its
     // start and the end of its text (before "\n" or "\r\n") and the engine's answer (0 when
     // there is none, negative on an error). m_position moves past the line. Without `offsets`
@@ -46,17 +51,24 @@ protected:
                          size_t* end, int* offsets);
 
     LineChunkReader m_reader;
+    std::string m_path;
+    bool m_utf8 = false;
+    // Whether each file is looked at for its encoding even when the pattern does not need it.
+    bool m_mustKnowEncoding = false;
     std::string_view m_chunk;
     size_t m_position = 0;  // a line start in m_chunk: where the search goes on
     std::string m_error;
 
 private:
+    // Reads the first piece into m_chunk and decides m_utf8; false at the end or on an error.
+    bool FirstChunk(const SearchPattern& pattern, bool wholeWord);
     // Counts the lines from m_countedTo up to `to` into m_lineNumber.
     void CountLinesTo(size_t to);
 
     const std::atomic<bool>* m_stop = nullptr;
     bool m_lineByLine = false;  // the quick search gave up on this piece
     size_t m_countedTo = 0;     // the start of line m_lineNumber in m_chunk
+    bool m_started = false;     // the first piece has been read
     int m_lineNumber = 1;
     int m_matchCount = 0;
     std::string_view m_line;

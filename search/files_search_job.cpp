@@ -20,8 +20,8 @@ FilesSearchJob::~FilesSearchJob()
 bool FilesSearchJob::Start(FilesSearchRequest request, std::string* error,
                            std::vector<std::string>* filterErrors)
 {
-    if (!m_pattern.Compile(request.findText, request.regularExpression, request.matchCase,
-                           error)) {
+    if (!m_pattern.Compile(request.findText, request.regularExpression, request.matchCase, error,
+                           request.singleByteFindText)) {
         return false;
     }
     m_request = std::move(request);
@@ -97,7 +97,7 @@ FileFindings FilesSearchJob::Replace(const std::string& path)
         return findings;
     }
     if (!replacer.ReplaceAll(m_pattern, m_request.replacement, m_request.regularExpression,
-                             m_request.wholeWord)) {
+                             m_request.wholeWord, m_request.singleByteReplacement)) {
         findings.error = replacer.ErrorText();
         return findings;
     }

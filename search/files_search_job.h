@@ -25,6 +25,10 @@ struct FilesSearchRequest {
     bool wholeWord = false;
     bool replacing = false;
     std::string replacement;
+    // The find text and the replacement as a file that is not UTF-8 holds them (single-byte
+    // characters); empty when they are the same as typed.
+    std::string singleByteFindText;
+    std::string singleByteReplacement;
 };
 
 // What the search found in one file, handed over in walk order.

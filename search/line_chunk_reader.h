@@ -21,6 +21,8 @@ public:
     // The next piece of whole lines: empty at the end of the file. False on a read error or a
     // line too long to search, with ErrorText set.
     bool Next(std::string_view* chunk);
+    // Whether every byte of the file has been handed out.
+    bool AtEnd() const { return m_endOfFile && m_start == m_end; }
     // Whether the first 8 KiB of the file hold a NUL byte; known after the first Next.
     bool LooksBinary() const { return m_looksBinary; }
     const std::string& ErrorText() const { return m_error; }

@@ -2,7 +2,9 @@
 
 #include "document/document.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -38,6 +40,11 @@ std::string FindTextExpression(const std::string& findText, bool regularExpressi
     return escaped.get();
 }
 
+Regex::Text SearchTextMode(bool utf8Text, const std::string& findText)
+{
+    return utf8Text && IsValidUtf8(findText) ? Regex::Text::Utf8 : Regex::Text::Bytes;
+}
+
 bool MatchesLineByLineInABuffer(const std::string& expression)
 {
     // Anchors to the subject and "$" (which fails before a CR LF), lookaround and \K, which
@@ -69,52 +76,89 @@ bool MatchesLineByLineInABuffer(const std::string& expression)
 }
 
 bool SearchPattern::Compile(const std::string& findText, bool regularExpression, bool matchCase,
-                            std::string* error)
+                            std::string* error, const std::string& singleByteText)
 {
-    m_useBuffer = false;
-    m_requiredByte = -1;
+    m_hasUtf8 = false;
+    m_hasSingleByte = false;
     m_plainText = !regularExpression;
+    m_caselessNonAscii = false;
     if (findText.empty()) {
         *error = "Nothing to find";
         return false;
     }
     const std::string expression = FindTextExpression(findText, regularExpression);
-    if (!m_line.Compile(expression.c_str(), !matchCase)) {
-        *error = m_line.ErrorText();
+    if (!CompileFor(m_bytes, expression, !matchCase, Regex::Text::Bytes, error)) {
+        return false;
+    }
+    if (SearchTextMode(true, findText) == Regex::Text::Utf8) {
+        if (!CompileFor(m_utf8, expression, !matchCase, Regex::Text::Utf8, error)) {
+            return false;
+        }
+        m_hasUtf8 = true;
+        if (!singleByteText.empty() && singleByteText != findText) {
+            if (!CompileFor(m_singleByte, FindTextExpression(singleByteText, regularExpression),
+                            !matchCase, Regex::Text::Bytes, error)) {
+                return false;
+            }
+            m_hasSingleByte = true;
+        }
+        const auto nonAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+        m_caselessNonAscii =
+            !matchCase && std::any_of(findText.begin(), findText.end(), nonAscii);
+    }
+    return true;
+}
+
+bool SearchPattern::CompileFor(Compiled& compiled, const std::string& expression, bool caseless,
+                               Regex::Text text, std::string* error)
+{
+    compiled.useBuffer = false;
+    compiled.requiredByte = -1;
+    if (!compiled.line.Compile(expression.c_str(), caseless, false, text)) {
+        *error = compiled.line.ErrorText();
         return false;
     }
     // A byte that is neither a letter, a digit nor a space is rare enough in text that looking
     // for it with memchr and trying only its lines beats running the expression over all of
     // them; otherwise the expression itself runs over the buffer where it safely can.
-    m_requiredByte = m_line.RequiredByte();
-    const bool rareByte = m_requiredByte >= 0 && !isalnum(m_requiredByte) && !isspace(m_requiredByte);
-    m_useBuffer = !rareByte && MatchesLineByLineInABuffer(expression) &&
-                  m_buffer.Compile(expression.c_str(), !matchCase, true);
+    compiled.requiredByte = compiled.line.RequiredByte();
+    const int required = compiled.requiredByte;
+    const bool rareByte = required >= 0 && !isalnum(required) && !isspace(required);
+    compiled.useBuffer = !rareByte && MatchesLineByLineInABuffer(expression) &&
+                         compiled.buffer.Compile(expression.c_str(), caseless, true, text);
     return true;
 }
 
-int SearchPattern::MatchLine(std::string_view line, int start, int* offsets, bool wholeWord) const
+bool SearchPattern::DependsOnEncoding(bool wholeWord) const
 {
-    return MatchInLine(m_line, line.data(), static_cast<int>(line.size()), start, offsets,
-                       Regex::kOffsetCount, wholeWord);
+    return m_hasUtf8 && (!m_plainText || wholeWord || m_caselessNonAscii || m_hasSingleByte);
 }
 
-long SearchPattern::FindCandidate(std::string_view text, size_t from) const
+int SearchPattern::MatchLine(std::string_view line, int start, int* offsets, bool wholeWord,
+                             bool utf8) const
+{
+    return MatchInLine(For(utf8).line, line.data(), static_cast<int>(line.size()), start,
+                       offsets, Regex::kOffsetCount, wholeWord);
+}
+
+long SearchPattern::FindCandidate(std::string_view text, size_t from, bool utf8) const
 {
     if (from >= text.size()) {
         return static_cast<long>(text.size());
     }
-    if (m_useBuffer) {
+    const Compiled& compiled = For(utf8);
+    if (compiled.useBuffer) {
         int offsets[Regex::kOffsetCount];
-        const int result = m_buffer.Execute(text.data(), static_cast<int>(text.size()),
-                                            static_cast<int>(from), offsets, Regex::kOffsetCount);
+        const int result = compiled.buffer.Execute(text.data(), static_cast<int>(text.size()),
+                                                   static_cast<int>(from), offsets,
+                                                   Regex::kOffsetCount);
         if (result == Regex::kNoMatch) {
             return static_cast<long>(text.size());
         }
         return result < 0 ? result : offsets[0];
     }
-    if (m_requiredByte >= 0) {
-        return static_cast<long>(FindByte(text, from, m_requiredByte));
+    if (compiled.requiredByte >= 0) {
+        return static_cast<long>(FindByte(text, from, compiled.requiredByte));
     }
     return static_cast<long>(from);
 }

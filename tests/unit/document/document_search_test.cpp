@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 class DocumentSearchTest : public testing::Test, protected DocumentFixture
@@ -115,4 +118,38 @@ TEST_F(DocumentSearchTest, WordsAndTextRanges)
     EXPECT_EQ(m_document.GetText(15, 0, 3, 2), "42;second lineend");
     EXPECT_EQ(m_document.GetText(0, 0, 1, 3), "");
     EXPECT_EQ(m_document.GetText(-1, 0, 1, 0), "");
+}
+
+TEST(MatchInLine, WholeWordsByCharacterInUtf8AndByByteOtherwise)
+{
+    struct Row {
+        const char* pattern;
+        Regex::Text text;
+        const char* line;
+        int expected;  // the match's start, or -1
+    };
+    const Row rows[] = {
+        // A non-ASCII letter or combining mark continues a word in UTF-8; an invalid byte or a
+        // symbol does not.
+        {"caf", Regex::Text::Utf8, "caf\xC3\xA9 caf", 6},
+        {"cafe", Regex::Text::Utf8, "cafe\xCC\x81 cafe", 7},
+        {"caf", Regex::Text::Utf8, "caf\xFF", 0},
+        {"caf", Regex::Text::Utf8, "\xE2\x82\xAC" "caf\xE2\x82\xAC", 3},
+        {"\\w+", Regex::Text::Utf8, "\xC3\xA9t\xC3\xA9", 0},
+        // After a rejected match the next try starts at the next character, not inside this one.
+        {"\\S", Regex::Text::Utf8, "\xC3\xA9\xC3\xA9 x", 5},
+        // In single bytes a byte from 0x80 up is never a letter.
+        {"caf", Regex::Text::Bytes, "caf\xC3\xA9 caf", 0},
+        {"caf", Regex::Text::Bytes, "\xE9" "caf", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.pattern) + " in " + row.line);
+        Regex regex;
+        ASSERT_TRUE(regex.Compile(row.pattern, false, false, row.text));
+        int offsets[Regex::kOffsetCount];
+        const int length = static_cast<int>(std::strlen(row.line));
+        const int result =
+            MatchInLine(regex, row.line, length, 0, offsets, Regex::kOffsetCount, true);
+        EXPECT_EQ(result > 0 ? offsets[0] : -1, row.expected);
+    }
 }

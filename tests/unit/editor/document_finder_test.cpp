@@ -66,7 +66,8 @@ protected:
     void CompileOrFail(const std::string& findText, const FindOptions& options)
     {
         FindMessage message;
-        ASSERT_TRUE(m_finder.Compile(findText, options, &message)) << message.text;
+        ASSERT_TRUE(m_finder.Compile(findText, options, m_doc->m_encoding, &message))
+            << message.text;
     }
 
     std::unique_ptr<Document> m_doc = std::make_unique<Document>();
@@ -139,7 +140,7 @@ TEST_F(DocumentFinderTest, FindNextSelectsTheNextMatchWrapsAndReportsNone)
 TEST_F(DocumentFinderTest, ABadOrEmptyFindTextFindsNothing)
 {
     FindMessage message;
-    EXPECT_FALSE(m_finder.Compile("a(b", Options("x"), &message));
+    EXPECT_FALSE(m_finder.Compile("a(b", Options("x"), Document::Encoding::Utf8, &message));
     EXPECT_FALSE(m_finder.IsCompiled());
     EXPECT_TRUE(message.error);
     EXPECT_EQ(message.text.rfind("Regular expression compilation failed at offset 3: ", 0), 0u)
@@ -147,7 +148,7 @@ TEST_F(DocumentFinderTest, ABadOrEmptyFindTextFindsNothing)
 
     // An empty find text finds nothing and replaces nothing, without a complaint.
     Open("a|b");
-    EXPECT_FALSE(m_finder.Compile("", Options(""), &message));
+    EXPECT_FALSE(m_finder.Compile("", Options(""), m_doc->m_encoding, &message));
     EXPECT_EQ(message.text, "");
     EXPECT_FALSE(m_finder.FindNext(*m_doc, false, false, &message));
     EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "x", Options(""), &message), 0);
@@ -315,4 +316,62 @@ TEST_F(DocumentFinderTest, CountMatchesSaysWhichMatchIsSelected)
         EXPECT_EQ(m_finder.CountMatches(*m_doc, options.wholeWord, &selected), row.count);
         EXPECT_EQ(selected, row.selected);
     }
+}
+
+TEST_F(DocumentFinderTest, AUtf8DocumentIsSearchedByCharacterAndAWindows1252OneByByte)
+{
+    // A text that is not valid UTF-8 loads as Windows-1252; the find text is typed as UTF-8.
+    struct Row {
+        const char* before;
+        Document::Encoding encoding;
+        const char* find;
+        const char* flags;
+        const char* after;
+        const char* message;
+    };
+    constexpr Document::Encoding kUtf8 = Document::Encoding::Utf8;
+    constexpr Document::Encoding k1252 = Document::Encoding::Windows1252;
+    const Row rows[] = {
+        // Caseless knows non-ASCII letters; "." is a whole character; a letter is part of a word.
+        {"|CAF\xC3\x89 caf\xC3\xA9", kUtf8, "caf\xC3\xA9", "c", "CAF\xC3\x89 ^caf\xC3\xA9|", ""},
+        {"|CAF\xC3\x89 caf\xC3\xA9", kUtf8, "caf\xC3\xA9", "", "^CAF\xC3\x89| caf\xC3\xA9", ""},
+        {"|x\xE2\x82\xACy", kUtf8, "x.y", "x", "^x\xE2\x82\xACy|", ""},
+        {"|\xE2\x82\xAC", kUtf8, "^.$", "x", "^\xE2\x82\xAC|", ""},
+        {"|na\xC3\xAFve ve", kUtf8, "ve", "w", "na\xC3\xAFve ^ve|", ""},
+        {"|\xC3\xA9t\xC3\xA9", kUtf8, "t", "w", "|\xC3\xA9t\xC3\xA9", "No match found"},
+        {"|\xD0\xB6\xD0\xB8\xD0\xB2 \xD0\xB8", kUtf8, "\\b\\w\\b", "x",
+         "\xD0\xB6\xD0\xB8\xD0\xB2 ^\xD0\xB8|", ""},
+        // Backwards and past an empty match, the search steps over whole characters.
+        {"\xC3\xA9\xC3\xA9|", kUtf8, ".", "bx", "\xC3\xA9^\xC3\xA9|", ""},
+        {"|\xC3\xA9", kUtf8, "x*", "x", "\xC3\xA9|", ""},
+        // The same searches in Windows-1252 find bytes, the find text turned into them.
+        {"|caf\xE9 \xFF", k1252, "caf\xC3\xA9", "", "^caf\xE9| \xFF", ""},
+        {"|\xE9\xFF", k1252, ".", "x", "^\xE9|\xFF", ""},
+        {"|caf\xE9 caf", k1252, "caf", "w", "^caf|\xE9 caf", ""},
+        {"|\x80 \xE2\x82\xAC", k1252, "\xE2\x82\xAC", "", "^\x80| \xE2\x82\xAC", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.before) + " / " + row.find + " / " + row.flags);
+        Open(row.before);
+        ASSERT_EQ(m_doc->m_encoding, row.encoding);
+        const FindOptions options = Options(row.flags);
+        CompileOrFail(row.find, options);
+        FindMessage message;
+        m_finder.FindNext(*m_doc, options.backwards, options.wholeWord, &message);
+        EXPECT_EQ(Show(), row.after);
+        EXPECT_EQ(message.text, row.message);
+    }
+
+    // Empty matches are counted and replaced between characters, not between bytes (Replace
+    // All leaves the line's end alone, as in any document).
+    Open("|\xC3\xA9\xE2\x82\xAC");
+    CompileOrFail("x*", Options("x"));
+    EXPECT_EQ(m_finder.CountMatches(*m_doc, false, nullptr), 3);
+    EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "-", Options("x"), nullptr), 2);
+    EXPECT_EQ(AllText(*m_doc), "-\xC3\xA9-\xE2\x82\xAC");
+    // A Windows-1252 document gets the replacement's characters as its own bytes.
+    Open("|caf\xE9 \xFF");
+    CompileOrFail("caf\xC3\xA9", Options(""));
+    EXPECT_EQ(m_finder.ReplaceAll(*m_doc, "\xE2\x82\xAC\xC3\xA9", Options(""), nullptr), 1);
+    EXPECT_EQ(AllText(*m_doc), "\x80\xE9 \xFF");
 }

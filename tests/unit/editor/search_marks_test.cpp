@@ -13,6 +13,8 @@ namespace {
 
 using Spans = std::vector<std::pair<int, int>>;
 
+constexpr Document::Encoding kUtf8 = Document::Encoding::Utf8;
+
 Spans Marked(const SearchMarks& marks, const std::string& line)
 {
     Spans spans;
@@ -44,7 +46,7 @@ TEST(SearchMarks, MarkTheMatchesOfEachLine)
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.find) + " in " + row.line);
         SearchMarks marks;
-        ASSERT_TRUE(marks.Set(row.find, row.regex, row.matchCase, row.wholeWord));
+        ASSERT_TRUE(marks.Set(row.find, row.regex, row.matchCase, row.wholeWord, kUtf8));
         EXPECT_EQ(Marked(marks, row.line), row.expected);
     }
 }
@@ -53,14 +55,25 @@ TEST(SearchMarks, NothingIsMarkedWithoutAUsableSearch)
 {
     SearchMarks marks;
     EXPECT_TRUE(Marked(marks, "abc").empty());
-    EXPECT_FALSE(marks.Set("", false, false, false));
-    EXPECT_FALSE(marks.Set("(", true, false, false));
+    EXPECT_FALSE(marks.Set("", false, false, false, kUtf8));
+    EXPECT_FALSE(marks.Set("(", true, false, false, kUtf8));
     EXPECT_FALSE(marks.IsActive());
-    ASSERT_TRUE(marks.Set("b", false, false, false));
+    ASSERT_TRUE(marks.Set("b", false, false, false, kUtf8));
     marks.Clear();
     EXPECT_TRUE(Marked(marks, "abc").empty());
 
-    ASSERT_TRUE(marks.Set("a", false, false, false));
+    ASSERT_TRUE(marks.Set("a", false, false, false, kUtf8));
     EXPECT_EQ(Marked(marks, std::string(1000, 'a')).size(),
               static_cast<size_t>(SearchMarks::kMaxPerLine));
+}
+
+TEST(SearchMarks, MarkWholeCharactersInUtf8AndBytesInWindows1252)
+{
+    SearchMarks marks;
+    ASSERT_TRUE(marks.Set("\xC3\x89", false, false, true, kUtf8));
+    EXPECT_EQ(Marked(marks, "\xC3\xA9 \xC3\xA9t\xC3\xA9 \xC3\x89"), (Spans{{0, 2}, {9, 11}}));
+    ASSERT_TRUE(marks.Set(".", true, false, false, kUtf8));
+    EXPECT_EQ(Marked(marks, "\xC3\xA9\xFFz"), (Spans{{0, 2}, {3, 4}}));
+    ASSERT_TRUE(marks.Set(".", true, false, false, Document::Encoding::Windows1252));
+    EXPECT_EQ(Marked(marks, "\xC3\xA9"), (Spans{{0, 1}, {1, 2}}));
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,4 +170,72 @@ TEST(Regex, RecompileReplacesCodeAndError)
     ASSERT_FALSE(regex.Compile("[", false));
     EXPECT_FALSE(regex.IsCompiled());
     ExpectResult(regex.Execute("B", 1, 0, offsets, Regex::kOffsetCount), kEngineError);
+}
+
+TEST(Regex, Utf8TextMatchesWholeCharacters)
+{
+    struct Case {
+        const char* pattern;
+        bool caseless;
+        std::string_view text;
+        int start;
+        int begin;  // the match, or -1 for none
+        int end;
+    };
+    const Case cases[] = {
+        {"caf.", false, "caf\xC3\xA9!", 0, 0, 5},
+        {"^.$", false, "\xE2\x82\xAC", 0, 0, 3},
+        {"^.{4}$", false, "\xF0\x9F\x98\x80", 0, -1, -1},
+        {"\xC3\x89t\xC3\xA9", true, "l'\xC3\xA9T\xC3\x89", 0, 2, 7},
+        {"\\w+", false, "-- na\xC3\xAFve --", 0, 3, 9},
+        {"\\bve\\b", false, "na\xC3\xAFve ve", 0, 7, 9},
+        {"[^a]", false, "\xC3\xA9", 0, 0, 2},
+        // A start inside a character moves on to the next one.
+        {".", false, "\xC3\xA9x", 1, 2, 3},
+        // Invalid bytes match nothing, not even "." or a negated class, and stop no other match.
+        {".", false, "\xE9z", 0, 1, 2},
+        {"a[^x]c", false, "a\xE9" "c abc", 0, 4, 7},
+        {"caf", false, "\xFF" "caf\xC3", 0, 1, 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.pattern) + " in \"" + std::string(row.text) + "\"");
+        Regex regex;
+        ASSERT_TRUE(regex.Compile(row.pattern, row.caseless, false, Regex::Text::Utf8))
+            << regex.ErrorText();
+        EXPECT_TRUE(regex.IsUtf8());
+        int offsets[Regex::kOffsetCount];
+        const int result = regex.Execute(row.text.data(), static_cast<int>(row.text.size()),
+                                         row.start, offsets, Regex::kOffsetCount);
+        if (row.begin < 0) {
+            EXPECT_EQ(result, Regex::kNoMatch);
+        } else {
+            ASSERT_EQ(result, 1);
+            EXPECT_EQ(offsets[0], row.begin);
+            EXPECT_EQ(offsets[1], row.end);
+        }
+    }
+
+    // A pattern that is not UTF-8, and a byte escape that would split a character, do not
+    // compile for UTF-8 text; in byte text the same bytes are characters.
+    for (const char* pattern : {"caf\xE9", "\\C"}) {
+        SCOPED_TRACE(pattern);
+        Regex regex;
+        EXPECT_FALSE(regex.Compile(pattern, false, false, Regex::Text::Utf8));
+        EXPECT_GT(std::strlen(regex.ErrorText()), 0u);
+        EXPECT_TRUE(regex.Compile(pattern, false));
+        EXPECT_FALSE(regex.IsUtf8());
+    }
+}
+
+TEST(Regex, WordCodePoints)
+{
+    const std::pair<char32_t, bool> cases[] = {
+        {U'a', true},       {U'Z', true},       {U'7', true},       {U'_', true},
+        {U'-', false},      {U' ', false},      {U'\u00E9', true},  {U'\u00C9', true},
+        {U'\u0436', true},  {U'\u4E2D', true},  {U'\u0301', true},  {U'\u0663', true},
+        {U'\u20AC', false}, {U'\u00A0', false}, {U'\u2014', false}, {U'\U0001F600', false},
+    };
+    for (const auto& [codePoint, word] : cases) {
+        EXPECT_EQ(IsWordCodePoint(codePoint), word) << std::hex << static_cast<int>(codePoint);
+    }
 }

@@ -107,6 +107,14 @@ TEST_F(FileReplacerTest, EveryMatchIsReplacedAndEveryOtherByteKept)
          "x" + std::string(100000, 'z') + "x\n", 100000},
         {std::string(300000, 'q') + "\nneedle\n", {"needle", false, true, false, "NEEDLE"},
          std::string(300000, 'q') + "\nNEEDLE\n", 1},
+        // UTF-8 is replaced by character; a file with a byte that is not UTF-8 by byte.
+        {"\xC3\xA9\xE2\x82\xAC\n", {"x*", true, true, false, "-"}, "-\xC3\xA9-\xE2\x82\xAC\n", 2},
+        {"\xE9\xFF\n", {"x*", true, true, false, "-"}, "-\xE9-\xFF\n", 2},
+        {"caf\xC3\xA9 caf\n", {"caf", false, true, true, "X"}, "caf\xC3\xA9 X\n", 1},
+        {"caf\xE9 caf\n", {"caf", false, true, true, "X"}, "X\xE9 X\n", 2},
+        {"CAF\xC3\x89 caf\xC3\xA9\n", {"caf\xC3\xA9", false, false, false, "x"}, "x x\n", 2},
+        {"caf\xC3\xA9\ncaf\xE9\n", {"^caf.$", true, true, false, "X"}, "caf\xC3\xA9\nX\n", 1},
+        {"caf\xC3\xA9\ncafe\n", {"^caf.$", true, true, false, "X"}, "X\nX\n", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.replace.find << " in " << row.before.substr(0, 40));
@@ -116,6 +124,36 @@ TEST_F(FileReplacerTest, EveryMatchIsReplacedAndEveryOtherByteKept)
         EXPECT_EQ(outcome.replacements, row.replacements);
         EXPECT_EQ(ReadFile(m_path), row.after);
         EXPECT_EQ(NamesIn(m_folder.Path()), std::set<std::string>{"text"});
+    }
+}
+
+// Find text and replacement are typed as UTF-8; a file that is not UTF-8 is searched and
+// rewritten with their single-byte forms, whether or not the find text itself differs.
+TEST_F(FileReplacerTest, AFileThatIsNotUtf8GetsTheSingleByteForms)
+{
+    struct Row {
+        const char* find;
+        const char* singleByteFind;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"\xC3\xA9", "\xE9", "caf\xC3\xA9\n", "caf\xE2\x82\xAC\n"},
+        {"\xC3\xA9", "\xE9", "caf\xE9\n", "caf\x80\n"},
+        {"e", "", "ete\n", "\xE2\x82\xACt\xE2\x82\xAC\n"},
+        {"e", "", "ete\xFF\n", "\x80t\x80\xFF\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.find << " in " << row.before);
+        WriteFile(m_path, row.before);
+        SearchPattern pattern;
+        std::string error;
+        ASSERT_TRUE(pattern.Compile(row.find, false, true, &error, row.singleByteFind));
+        FileReplacer replacer;
+        ASSERT_TRUE(replacer.Open(m_path.c_str()));
+        EXPECT_TRUE(replacer.ReplaceAll(pattern, "\xE2\x82\xAC", false, false, "\x80"))
+            << replacer.ErrorText();
+        EXPECT_EQ(ReadFile(m_path), row.after);
     }
 }
 

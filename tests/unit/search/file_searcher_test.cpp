@@ -1,6 +1,7 @@
 #include "document/document.h"
 #include "lib/regex.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 #include "search/file_searcher.h"
 #include "search/search_pattern.h"
 #include "support/temporary_folder.h"
@@ -51,7 +52,8 @@ std::vector<std::string> LinesFromTheSearcher(const std::string& path, const Exp
 }
 
 // The plain reference: the text split into lines by hand ("\n" ends a line, a "\r" before it
-// belongs to the line end, the last line may have no line end) and each line matched alone.
+// belongs to the line end, the last line may have no line end) and each line matched alone, as
+// UTF-8 when the whole text is.
 std::vector<std::string> LinesMatchedOneByOne(const std::string& bytes, const Expression& find,
                                               bool wholeWord)
 {
@@ -61,7 +63,8 @@ std::vector<std::string> LinesMatchedOneByOne(const std::string& bytes, const Ex
         expression = escaped.get();
     }
     Regex regex;
-    if (!regex.Compile(expression.c_str(), !find.matchCase)) {
+    if (!regex.Compile(expression.c_str(), !find.matchCase, false,
+                       SearchTextMode(IsValidUtf8(bytes), find.text))) {
         return {"compile: " + std::string(regex.ErrorText())};
     }
     std::vector<std::string> lines;
@@ -196,6 +199,51 @@ TEST_F(FileSearcherTest, QuickSearchNeverSkipsALineThatMatchesOnItsOwn)
         {"x*", true, true},
     };
     ExpectSameLinesAsTheReference(text, expressions);
+}
+
+// In a UTF-8 file a character is one unit: whole words, caseless letters, "." and classes of
+// every script; the same file with one byte that is not UTF-8, even far into it, is all single
+// bytes. The quick search keeps its guarantee either way.
+TEST_F(FileSearcherTest, AUtf8FileIsSearchedByCharacterAndAnyOtherByByte)
+{
+    const std::string utf8 = "caf\xC3\xA9\r\n"
+                             "CAF\xC3\x89 caf\n"
+                             "\xC3\xA9t\xC3\xA9 na\xC3\xAFve\n"
+                             "\xE2\x82\xAC 5 \xF0\x9F\x98\x80\n"
+                             "\xD0\xB6\xD0\xB8\xD0\xB2 x\xE2\x80\x94y\n"
+                             "e\xCC\x81t\xC3\xA9\n"
+                             "\n"
+                             "\xE4\xB8\xAD\xE6\x96\x87";
+    const std::vector<Expression> expressions = {
+        {"caf", false, true},
+        {"caf\xC3\xA9", false, false},
+        {"\xC3\xA9", false, false},
+        {"t\xC3\xA9", false, true},
+        {"\xE2\x82\xAC", false, true},
+        {"ve", false, true},
+        {"^caf.$", true, true},
+        {"^.{3}$", true, true},
+        {"^.$", true, true},
+        {"\\w+$", true, true},
+        {"\\b\\w\\b", true, true},
+        {"[^\\x00-\\x7f]", true, true},
+        {"\\x{e9}", true, false},
+        {"\\p{Cyrillic}", true, true},
+        {"x.y", true, true},
+        {"\\s\\S\\s", true, true},
+        {"(?<=\xC3\xA9)t", true, true},
+        {"x*", true, true},
+    };
+    ExpectSameLinesAsTheReference(utf8, expressions);
+
+    // Larger than one piece (256 KiB), with the only invalid byte near its end.
+    std::string lines;
+    while (lines.size() < 300 * 1024) {
+        lines += "plain line of text\n";
+    }
+    const std::vector<Expression> few = {{"caf", false, true}, {"^caf.$", true, true}};
+    ExpectSameLinesAsTheReference(utf8 + "\n" + lines + "caf\xC3\xA9\n", few);
+    ExpectSameLinesAsTheReference(utf8 + "\n" + lines + "caf\xE9\n", few);
 }
 
 // Lines of any length arrive whole and keep the editor's numbers, also where the file is read in
