@@ -177,3 +177,24 @@ TEST_F(Utf8EditingTest, TheClipboardHoldsUtf8WhateverTheDocumentsEncoding)
     Send("Copy");
     EXPECT_EQ(ClipboardText(), "a" NICHI "\r\nabc");
 }
+
+TEST_F(Utf8EditingTest, ReinterpretingKeepsTheBytesAndTheUndoHistory)
+{
+    Open("caf" E_ACUTE "|");
+    Type("!");
+    Send("ReinterpretEncoding", "Windows-1252");
+    EXPECT_EQ(m_doc->m_encoding, Document::Encoding::Windows1252);
+    EXPECT_EQ(Status(), "Reading the document as Windows-1252");
+    Send("CursorLeft");
+    Send("CursorLeft");
+    EXPECT_EQ(Show(), "caf\xC3|\xA9!");
+    // Back to UTF-8 the cursor, inside é now, goes to its start; no toggle is an edit.
+    Send("ReinterpretEncoding");
+    EXPECT_EQ(m_doc->m_encoding, Document::Encoding::Utf8);
+    EXPECT_EQ(Show(), "caf|" E_ACUTE "!");
+    Send("Undo");
+    EXPECT_EQ(Text(), "caf" E_ACUTE);
+    EXPECT_EQ(Send("ReinterpretEncoding", "latin-9"), "nothing");
+    EXPECT_EQ(Status(), "error: 'latin-9' is not an encoding: UTF-8 or Windows-1252");
+    EXPECT_EQ(m_doc->m_encoding, Document::Encoding::Utf8);
+}
