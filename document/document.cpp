@@ -61,28 +61,29 @@ std::string Document::GetText(int x1, int y1, int x2, int y2)
 
 int Document::GetWordStart(int x, int y)
 {
-    const std::string_view line = GetLine(y);
-    if (x < 0 || static_cast<size_t>(x) >= line.size()) {
+    if (x < 0 || static_cast<size_t>(x) >= GetLine(y).size()) {
         return -1;
     }
-    while (x > 0 && IsWordChar(line[static_cast<size_t>(x)]) &&
-           IsWordChar(line[static_cast<size_t>(x - 1)])) {
-        --x;
+    x = CharStartX(x, y);
+    while (x > 0 && GetCharKind(x, y) == CharKind::Word &&
+           GetCharKind(PrevCharX(x, y), y) == CharKind::Word) {
+        x = PrevCharX(x, y);
     }
     return x;
 }
 
 int Document::GetWordEnd(int x, int y)
 {
-    const std::string_view line = GetLine(y);
-    if (x < 0 || static_cast<size_t>(x) >= line.size()) {
+    const int length = static_cast<int>(GetLine(y).size());
+    if (x < 0 || x >= length) {
         return -1;
     }
-    if (!IsWordChar(line[static_cast<size_t>(x)])) {
+    x = CharStartX(x, y);
+    if (GetCharKind(x, y) != CharKind::Word) {
         return x;
     }
-    while (static_cast<size_t>(x) < line.size() && IsWordChar(line[static_cast<size_t>(x)])) {
-        ++x;
+    while (x < length && GetCharKind(x, y) == CharKind::Word) {
+        x = NextCharX(x, y);
     }
     return x;
 }
@@ -91,7 +92,7 @@ std::string Document::GetWordAt(int x, int y)
 {
     const int start = GetWordStart(x, y);
     const int end = GetWordEnd(x, y);
-    if (start < 0 || end < 0 || !IsWordChar(GetLine(y)[static_cast<size_t>(x)])) {
+    if (start < 0 || end < 0 || GetCharKind(CharStartX(x, y), y) != CharKind::Word) {
         return std::string();
     }
     return std::string(GetLine(y).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));

@@ -42,18 +42,31 @@ public:
     std::string GetWordAt(int x, int y);
 
     // Positions with tabs (tab size t). A screen column counts a tab up to the next multiple
-    // of t; an index past the line end adds the excess.
+    // of t, a UTF-8 character its CharColumns (an invalid byte one); an index past the line end
+    // adds the excess.
     int GetScreenColumn(int x, int y, int tabSize);
     // The index whose cell holds screen column s on line y (y clamped, s below 0 taken as 0):
-    // inside a tab, the tab's index, with *tabRemainder (when asked for) the tab columns before
-    // s; past the end, an index beyond the line.
+    // inside a tab or a wide character, its index, with *tabRemainder (when asked for) its
+    // columns before s; past the end, an index beyond the line.
     int GetIndexForScreenColumn(int s, int y, int tabSize, int* tabRemainder = nullptr);
     // The character at (x, y); 0 outside the line.
     char GetCharAt(int x, int y);
+    // Character steps on line y by the document's encoding: in UTF-8 a character is a whole
+    // sequence with the combining marks that follow it, or one invalid byte; in Windows-1252 it
+    // is one byte. Past the line's end (column mode) a step is one index; before 0 there is 0.
+    int NextCharX(int x, int y);
+    int PrevCharX(int x, int y);
+    // x moved back to the start of the character that holds byte x; an index at or past the
+    // line's end stays.
+    int CharStartX(int x, int y);
+    enum class CharKind { Space, Word, Other };
+    // The character at (x, y) as white space, part of a word (in UTF-8 non-ASCII letters too)
+    // or anything else; Other outside the line.
+    CharKind GetCharKind(int x, int y);
     // Every character a space or a tab; an empty line is blank.
     bool IsBlankLine(int y);
     // y into the document, x into 0..line length (beyond the end kept in column mode, except
-    // for INT_MAX, which always means the line end).
+    // for INT_MAX, which always means the line end) and never inside a character.
     void Clamp(int* x, int* y);
     // Moves the cursor (clamped). With `extend`, a selection starts from the old cursor unless
     // one is active; without, the selection ends. A cursor that meets its anchor ends it too.
@@ -98,6 +111,9 @@ public:
     // Edits. A line break is one character, CR or LF, that splits a line.
     void Insert(int x, int y, char c);
     void Delete(int x, int y);
+    // Deletes the character at (x, y) whole (see NextCharX), or the line break at the line's
+    // end, through Delete: a run of them at one place stays one undo record.
+    void DeleteChar(int x, int y);
     // The `length` characters at (x, y) become `text`, as one undoable step. The range must lie
     // within the line and the text hold no line break; otherwise nothing is done and the
     // answer is false.

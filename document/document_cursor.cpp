@@ -2,18 +2,50 @@
 
 #include "document/document.h"
 
+#include "lib/string_utils.h"
+#include "lib/utf8.h"
+#include "lib/word_chars.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
+
+namespace {
+
+// One character of a line: where the next one starts and the columns it takes, a tab aside.
+struct CharStep {
+    int next;
+    int columns;
+    bool tab;
+};
+
+CharStep StepAt(std::string_view line, int index, bool utf8)
+{
+    const auto lead = static_cast<unsigned char>(line[static_cast<size_t>(index)]);
+    if (!utf8) {
+        return {index + 1, 1, lead == '\t'};
+    }
+    const int next = NextCharIndex(line, index);
+    if (lead < 0x80) {
+        return {next, 1, lead == '\t'};
+    }
+    const Utf8Char c = DecodeUtf8(line.data() + index, line.size() - static_cast<size_t>(index));
+    return {next, c.valid ? CharColumns(c.codePoint) : 1, false};
+}
+
+}  // namespace
 
 int Document::GetScreenColumn(int x, int y, int tabSize)
 {
     const std::string_view line = GetLine(y);
     const int length = static_cast<int>(line.size());
     const int walked = std::clamp(x, 0, length);
+    const bool utf8 = m_encoding == Encoding::Utf8;
     int column = 0;
-    for (int i = 0; i < walked; ++i) {
-        column = line[static_cast<size_t>(i)] == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
+    for (int i = 0; i < walked;) {
+        const CharStep step = StepAt(line, i, utf8);
+        column = step.tab ? (column / tabSize + 1) * tabSize : column + step.columns;
+        i = step.next;
     }
     return x > length ? column + (x - length) : column;
 }
@@ -23,30 +55,27 @@ int Document::GetIndexForScreenColumn(int s, int y, int tabSize, int* tabRemaind
     y = std::clamp(y, 0, std::max(GetNumLines() - 1, 0));
     s = std::max(s, 0);
     const std::string_view line = GetLine(y);
+    const int length = static_cast<int>(line.size());
+    const bool utf8 = m_encoding == Encoding::Utf8;
     int remainder = 0;
     int p = 0;
     int answer = -1;
-    for (size_t i = 0; i < line.size() && answer < 0; ++i) {
-        remainder = 0;
-        if (p == s) {
-            answer = static_cast<int>(i);
+    for (int i = 0; i < length;) {
+        const CharStep step = StepAt(line, i, utf8);
+        const int end = step.tab ? (p / tabSize + 1) * tabSize : p + step.columns;
+        // Columns are met in order, so s is at least p here; a zero-width character at the
+        // start of a line still owns its column.
+        if (s < std::max(end, p + 1)) {
+            answer = i;
+            remainder = s - p;
             break;
         }
-        ++p;
-        if (line[i] == '\t') {
-            while (p % tabSize != 0) {
-                ++remainder;
-                if (p == s) {
-                    answer = static_cast<int>(i);
-                    break;
-                }
-                ++p;
-            }
-        }
+        p = end;
+        i = step.next;
     }
     if (answer < 0) {
         remainder = 0;
-        answer = static_cast<int>(line.size()) + (s - p);
+        answer = length + (s - p);
     }
     if (tabRemainder) {
         *tabRemainder = remainder;
@@ -58,6 +87,52 @@ char Document::GetCharAt(int x, int y)
 {
     const std::string_view line = GetLine(y);
     return x >= 0 && static_cast<size_t>(x) < line.size() ? line[static_cast<size_t>(x)] : '\0';
+}
+
+int Document::NextCharX(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (x < 0 || x >= static_cast<int>(line.size()) || m_encoding != Encoding::Utf8) {
+        return std::max(x + 1, 0);
+    }
+    return NextCharIndex(line, CharStartX(x, y));
+}
+
+int Document::PrevCharX(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (x <= 0 || x > static_cast<int>(line.size()) || m_encoding != Encoding::Utf8) {
+        return std::max(x - 1, 0);
+    }
+    return PrevCharIndex(line, x);
+}
+
+int Document::CharStartX(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (m_encoding != Encoding::Utf8 || x <= 0 || x >= static_cast<int>(line.size()) ||
+        static_cast<unsigned char>(line[static_cast<size_t>(x)]) < 0x80) {
+        return x;
+    }
+    return PrevCharIndex(line, x + 1);
+}
+
+Document::CharKind Document::GetCharKind(int x, int y)
+{
+    const std::string_view line = GetLine(y);
+    if (x < 0 || static_cast<size_t>(x) >= line.size()) {
+        return CharKind::Other;
+    }
+    const char c = line[static_cast<size_t>(x)];
+    if (IsSpace(c)) {
+        return CharKind::Space;
+    }
+    if (m_encoding != Encoding::Utf8 || static_cast<unsigned char>(c) < 0x80) {
+        return IsWordChar(c) ? CharKind::Word : CharKind::Other;
+    }
+    const Utf8Char decoded =
+        DecodeUtf8(line.data() + x, line.size() - static_cast<size_t>(x));
+    return decoded.valid && IsWordCodePoint(decoded.codePoint) ? CharKind::Word : CharKind::Other;
 }
 
 bool Document::IsBlankLine(int y)
@@ -74,6 +149,7 @@ void Document::Clamp(int* x, int* y)
     if (*x > length && (!m_columnMode || *x == INT_MAX)) {
         *x = length;
     }
+    *x = CharStartX(*x, *y);
 }
 
 void Document::SetCursor(int x, int y, bool extend)

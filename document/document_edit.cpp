@@ -137,6 +137,17 @@ void Document::Delete(int x, int y)
     record->m_y = y;
 }
 
+void Document::DeleteChar(int x, int y)
+{
+    if (y < 0 || y >= Size()) {
+        return;
+    }
+    const int end = x < LineAt(y).Length() ? NextCharX(x, y) : x + 1;
+    for (int i = x; i < end; ++i) {
+        Delete(x, y);
+    }
+}
+
 char Document::DeleteNoUndo(int x, int y)
 {
     ReleaseAssert(x >= 0, "Document::DeleteNoUndo called with negative idx");

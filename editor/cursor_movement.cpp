@@ -35,7 +35,7 @@ void CursorVertical(Document& doc, int direction, bool extend)
 void CursorLeft(Document& doc, bool extend)
 {
     if (doc.m_cursorX > 0) {
-        MoveCursorTo(doc, doc.m_cursorX - 1, doc.m_cursorY, extend);
+        MoveCursorTo(doc, doc.PrevCharX(doc.m_cursorX, doc.m_cursorY), doc.m_cursorY, extend);
     } else if (doc.m_cursorY > 0) {
         // The largest index is the line end even in column mode.
         MoveCursorTo(doc, INT_MAX, doc.m_cursorY - 1, extend);
@@ -47,7 +47,7 @@ void CursorLeft(Document& doc, bool extend)
 void CursorRight(Document& doc, bool extend)
 {
     if (doc.m_cursorX < LineLength(doc, doc.m_cursorY)) {
-        MoveCursorTo(doc, doc.m_cursorX + 1, doc.m_cursorY, extend);
+        MoveCursorTo(doc, doc.NextCharX(doc.m_cursorX, doc.m_cursorY), doc.m_cursorY, extend);
     } else if (doc.m_cursorY < doc.GetNumLines() - 1) {
         MoveCursorTo(doc, 0, doc.m_cursorY + 1, extend);
     } else {
@@ -55,7 +55,28 @@ void CursorRight(Document& doc, bool extend)
     }
 }
 
-// Word boundaries are judged on the text of the line the move started on.
+namespace {
+
+using CharKind = Document::CharKind;
+
+// Whether a word move that started on a character of kind `reference` stops before the
+// character at x: at the line's end, at white space after a non-space, and between word and
+// non-word characters.
+bool IsWordBoundaryAt(Document& doc, CharKind reference, int x, int y)
+{
+    if (x < 0 || x >= LineLength(doc, y)) {
+        return true;
+    }
+    const CharKind next = doc.GetCharKind(x, y);
+    if (next == CharKind::Space) {
+        return reference != CharKind::Space;
+    }
+    return (reference == CharKind::Word) != (next == CharKind::Word);
+}
+
+}  // namespace
+
+// Word boundaries are judged on the line the move started on.
 void CursorWordLeft(Document& doc, bool extend)
 {
     doc.m_preferredColumn = -1;
@@ -63,29 +84,27 @@ void CursorWordLeft(Document& doc, bool extend)
         CursorLeft(doc, extend);
         return;
     }
-    const std::string line(doc.GetLine(doc.m_cursorY));
-    auto before = [&doc, &line]() {
-        const int x = doc.m_cursorX - 1;
-        return x >= 0 && x < static_cast<int>(line.size()) ? line[static_cast<size_t>(x)] : '\0';
-    };
-    while (IsSpace(before())) {
+    const int y = doc.m_cursorY;
+    auto before = [&doc, y]() { return doc.GetCharKind(doc.PrevCharX(doc.m_cursorX, y), y); };
+    while (before() == CharKind::Space) {
         CursorLeft(doc, extend);
         if (doc.m_cursorX == 0) {
             return;
         }
     }
-    const char reference = before();
+    const CharKind reference = before();
     do {
         CursorLeft(doc, extend);
-    } while (doc.m_cursorX > 0 && !IsWordBoundary(reference, line.c_str(), doc.m_cursorX - 1));
+    } while (doc.m_cursorX > 0 &&
+             !IsWordBoundaryAt(doc, reference, doc.PrevCharX(doc.m_cursorX, y), y));
 }
 
 void CursorWordRight(Document& doc, bool extend)
 {
     doc.m_preferredColumn = -1;
     const int startY = doc.m_cursorY;
-    const std::string line(doc.GetLine(startY));
-    const char reference = doc.GetCharAt(doc.m_cursorX, startY);
+    const CharKind reference = doc.GetCharKind(doc.m_cursorX, startY);
+    const bool fromSpace = IsSpace(doc.GetCharAt(doc.m_cursorX, startY));
     int lastX = doc.m_cursorX;
     int lastY = startY;
     do {
@@ -96,9 +115,9 @@ void CursorWordRight(Document& doc, bool extend)
         }
         lastX = doc.m_cursorX;
         lastY = doc.m_cursorY;
-    } while (doc.m_cursorY == startY && !IsWordBoundary(reference, line.c_str(), doc.m_cursorX));
+    } while (doc.m_cursorY == startY && !IsWordBoundaryAt(doc, reference, doc.m_cursorX, startY));
 
-    if (!IsSpace(reference)) {
+    if (!fromSpace) {
         while (IsSpace(doc.GetCharAt(doc.m_cursorX, doc.m_cursorY))) {
             CursorRight(doc, extend);
         }

@@ -12,7 +12,11 @@
 #include "gui/gui_manager.h"
 #include "gui/smooth_scroll.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 #include "platform/input_manager.h"
+
+#include <cstring>
+#include <string_view>
 
 bool DocView::IsViewCommand(const char* command)
 {
@@ -40,8 +44,9 @@ char* DocView::HandleCommand(const char* sender, const char* command, const char
         }
     } else if (RunScrollCommand(command, text, m_lineHeight, m_hScrollTarget, m_vScrollTarget)) {
     } else if (StringEqualsNoCase(command, "insert_text")) {
+        // One character, of one byte or (UTF-8) several.
         if (text[0] != '\0') {
-            InsertChar(*m_doc, text[0]);
+            TypeText(*m_doc, std::string_view(text, DecodeUtf8(text, strlen(text)).length));
         }
     } else if (StringEqualsNoCase(command, "DisplayTabs")) {
         const int value = ParseDecimal(text);

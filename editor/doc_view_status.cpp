@@ -29,6 +29,7 @@ DocumentStatus DescribeDocView(Widget& widget)
     status.m_sizeBytes = static_cast<int>(document.m_fileSize);
     status.m_readOnly = document.IsReadOnly();
     status.m_dosLineEndings = document.m_lineEnding == Document::Dos;
+    status.m_windows1252 = document.m_encoding == Document::Encoding::Windows1252;
     status.m_numLines = document.GetNumLines();
     int x1 = 0;
     int y1 = 0;

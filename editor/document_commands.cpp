@@ -79,6 +79,33 @@ const Row<Action> kSetCommands[] = {
      }},
 };
 
+// Reads the same bytes in the other encoding, or in the one named ("UTF-8", "Windows-1252"):
+// nothing is converted and the undo history stays, but the cursor and the selection's anchor
+// move back to the start of the character they now fall in.
+void ReinterpretEncoding(Document& doc, const char* name)
+{
+    const bool utf8 = doc.m_encoding == Document::Encoding::Utf8;
+    Document::Encoding encoding =
+        utf8 ? Document::Encoding::Windows1252 : Document::Encoding::Utf8;
+    if (name && StringEqualsNoCase(name, "UTF-8")) {
+        encoding = Document::Encoding::Utf8;
+    } else if (name && StringEqualsNoCase(name, "Windows-1252")) {
+        encoding = Document::Encoding::Windows1252;
+    } else if (name && name[0] != '\0') {
+        ShowStatusError("'%s' is not an encoding: UTF-8 or Windows-1252", name);
+        return;
+    }
+    doc.m_encoding = encoding;
+    doc.m_cursorX = doc.CharStartX(doc.m_cursorX, doc.m_cursorY);
+    doc.m_selectionStartX = doc.CharStartX(doc.m_selectionStartX, doc.m_selectionStartY);
+    if (doc.m_cursorX == doc.m_selectionStartX && doc.m_cursorY == doc.m_selectionStartY) {
+        doc.m_selecting = false;
+    }
+    doc.m_preferredColumn = -1;
+    ShowStatusMessage("Reading the document as %s",
+                      encoding == Document::Encoding::Utf8 ? "UTF-8" : "Windows-1252");
+}
+
 void UndoOrRedo(Document& doc, bool redo)
 {
     int x = -1;
@@ -117,6 +144,7 @@ const Row<Action> kCommands[] = {
     {"ReformatParagraph", [](Document& doc, const char*) { ReformatParagraph(doc); }},
     {"ConvertToDos", [](Document& doc, const char*) { doc.SetLineEnding(Document::Dos); }},
     {"ConvertToUnix", [](Document& doc, const char*) { doc.SetLineEnding(Document::Unix); }},
+    {"ReinterpretEncoding", ReinterpretEncoding},
     // Printing comes with the printing service; until then the command is known and does
     // nothing.
     {"Print", [](Document&, const char*) {}},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class Document;
 
 // The document's command set. A DocView hands every command it does not handle itself to
@@ -28,6 +30,11 @@ bool DocumentHandlesCommand(const char* command);
 // indentation) and any other character, over the selection, in overwrite mode or on every line
 // of a column cursor. DEL (127) does nothing; the "Delete" command removes text.
 void InsertChar(Document& doc, char c);
+
+// Types text from the keyboard, which is UTF-8, character by character as InsertChar does. A
+// UTF-8 document takes its bytes as they are; a Windows-1252 document takes each character's
+// byte, and refuses the whole text with a status bar error when a character has none.
+void TypeText(Document& doc, std::string_view text);
 
 // Inserts the text at the cursor, the cursor following it; in column mode the text's lines go
 // below each other at the cursor's index. CR LF counts as one line break. Joins an open undo

@@ -6,6 +6,7 @@
 #include "editor/document_commands.h"
 #include "editor/selection_text.h"
 #include "platform/clipboard.h"
+#include "platform/windows_1252.h"
 
 #include <algorithm>
 #include <string>
@@ -48,6 +49,7 @@ void InsertColumnText(Document& doc, const char* text)
     const int column = doc.m_cursorX;
     int y = doc.m_cursorY;
     int x = column;
+    bool lineStart = true;
     int linesToAdd = 0;
     for (const char* c = text; *c; ++c) {
         if (*c == '\r') {
@@ -59,12 +61,16 @@ void InsertColumnText(Document& doc, const char* text)
             } else {
                 ++linesToAdd;
             }
-            x = column;
+            lineStart = true;
             continue;
         }
         for (; linesToAdd > 0; --linesToAdd) {
             doc.Insert(static_cast<int>(doc.GetLine(y).size()), y, '\n');
             ++y;
+        }
+        if (lineStart) {
+            x = doc.CharStartX(column, y);
+            lineStart = false;
         }
         doc.Insert(x++, y, *c);
     }
@@ -78,7 +84,7 @@ void DeleteSelection(Document& doc)
     const int tabSize = GetTabSize(doc);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!doc.GetSelectionBlock(&x1, &y1, &x2, &y2, tabSize)) {
-        doc.Delete(doc.m_cursorX, doc.m_cursorY);
+        doc.DeleteChar(doc.m_cursorX, doc.m_cursorY);
         return;
     }
     JoiningUndoGroup group(doc);
@@ -104,13 +110,23 @@ void InsertText(Document& doc, const char* text)
         InsertColumnText(doc, text);
         return;
     }
+    // The position is kept here, not by cursor moves, so that the bytes of a character are
+    // never split by a move that reads them before the last one is in.
+    int x = doc.m_cursorX;
+    int y = doc.m_cursorY;
     for (const char* c = text; *c; ++c) {
         if (*c == '\r' && c[1] == '\n') {
             continue;
         }
-        doc.Insert(doc.m_cursorX, doc.m_cursorY, *c);
-        CursorRight(doc, false);
+        doc.Insert(x, y, *c);
+        if (*c == '\r' || *c == '\n') {
+            x = 0;
+            ++y;
+        } else {
+            ++x;
+        }
     }
+    MoveCursorTo(doc, x, y, false);
 }
 
 void CutSelection(Document& doc)
@@ -124,10 +140,17 @@ void CutSelection(Document& doc)
 
 void Paste(Document& doc)
 {
-    UndoGroup group(doc);
     // The clipboard's buffer lasts only until its next read.
     const char* clipboard = g_clipboard.GetText();
-    const std::string text = clipboard ? clipboard : "";
+    std::string text = clipboard ? clipboard : "";
+    if (doc.m_encoding == Document::Encoding::Windows1252) {
+        std::string unwritable;
+        if (!Utf8ToWindows1252(text, &text, &unwritable)) {
+            ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
+            return;
+        }
+    }
+    UndoGroup group(doc);
     if (doc.m_selecting) {
         DeleteSelection(doc);
     }

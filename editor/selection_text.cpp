@@ -2,7 +2,9 @@
 
 #include "document/document.h"
 #include "editor/document_command_support.h"
+#include "lib/utf8.h"
 #include "platform/clipboard.h"
+#include "platform/windows_1252.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,25 +39,39 @@ std::string StreamText(Document& doc, int x1, int y1, int x2, int y2, std::strin
     return text;
 }
 
-// Screen columns from..to of the line, one character each: a tab gives a space for every column
-// it covers, so text right of a tab keeps its place, and the columns past the line's end give
-// spaces.
-std::string ColumnCells(std::string_view line, int from, int to, int tabSize)
+// Screen columns from..to of the line: a character wholly inside them as it is, and a space for
+// every column of a tab, or of a wide character the edges cut, so text right of it keeps its
+// place; the columns past the line's end give spaces.
+std::string ColumnCells(std::string_view line, int from, int to, int tabSize, bool utf8)
 {
     std::string cells;
     int column = 0;
-    for (const char c : line) {
-        if (column >= to) {
-            break;
+    int filled = 0;
+    const int size = static_cast<int>(line.size());
+    for (int i = 0; i < size && column < to;) {
+        const auto lead = static_cast<unsigned char>(line[static_cast<size_t>(i)]);
+        const bool tab = lead == '\t';
+        int next = i + 1;
+        int width = tab ? tabSize - column % tabSize : 1;
+        if (utf8 && !tab) {
+            next = NextCharIndex(line, i);
+            const Utf8Char c = DecodeUtf8(line.data() + i, line.size() - static_cast<size_t>(i));
+            width = c.valid ? CharColumns(c.codePoint) : 1;
         }
-        const int width = c == '\t' ? tabSize - column % tabSize : 1;
-        for (int i = 0; i < width; ++i, ++column) {
-            if (column >= from && column < to) {
-                cells += c == '\t' ? ' ' : c;
+        const int start = std::max(column, from);
+        const int end = std::min(column + width, to);
+        if (start < end) {
+            if (!tab && start == column && end == column + width) {
+                cells += line.substr(static_cast<size_t>(i), static_cast<size_t>(next - i));
+            } else {
+                cells.append(static_cast<size_t>(end - start), ' ');
             }
+            filled += end - start;
         }
+        column += width;
+        i = next;
     }
-    cells.resize(static_cast<size_t>(to - from), ' ');
+    cells.append(static_cast<size_t>(to - from - filled), ' ');
     return cells;
 }
 
@@ -68,7 +84,8 @@ std::string ColumnText(Document& doc, int x1, int y1, int x2, int y2, int tabSiz
         if (y > y1) {
             text += "\r\n";
         }
-        text += ColumnCells(doc.GetLine(y), from, to, tabSize);
+        text += ColumnCells(doc.GetLine(y), from, to, tabSize,
+                            doc.m_encoding == Document::Encoding::Utf8);
     }
     return text;
 }
@@ -82,8 +99,12 @@ void CopySelection(Document& doc)
     if (!doc.GetSelectionBlock(&x1, &y1, &x2, &y2, tabSize)) {
         return;
     }
-    const std::string text = doc.m_columnMode ? ColumnText(doc, x1, y1, x2, y2, tabSize)
-                                              : StreamText(doc, x1, y1, x2, y2, "\r\n");
+    std::string text = doc.m_columnMode ? ColumnText(doc, x1, y1, x2, y2, tabSize)
+                                        : StreamText(doc, x1, y1, x2, y2, "\r\n");
+    // The clipboard holds UTF-8.
+    if (doc.m_encoding == Document::Encoding::Windows1252) {
+        text = Windows1252ToUtf8(text);
+    }
     g_clipboard.SetText(text.c_str(), static_cast<int>(text.size()) + 1);
 }
 

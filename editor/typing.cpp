@@ -5,9 +5,13 @@
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
+#include "platform/windows_1252.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +24,20 @@ void InsertAndMoveRight(Document& doc, char c)
 {
     doc.Insert(doc.m_cursorX, doc.m_cursorY, c);
     CursorRight(doc, false);
+}
+
+// A character of several bytes goes in whole before the cursor moves past it.
+void InsertAndMoveRight(Document& doc, std::string_view character)
+{
+    if (character.size() == 1) {
+        InsertAndMoveRight(doc, character[0]);
+        return;
+    }
+    const int x = doc.m_cursorX;
+    for (size_t i = 0; i < character.size(); ++i) {
+        doc.Insert(x + static_cast<int>(i), doc.m_cursorY, character[i]);
+    }
+    MoveCursorTo(doc, x + static_cast<int>(character.size()), doc.m_cursorY, false);
 }
 
 // A selection that starts at a line's start or covers more than one line: Tab leaves it alone.
@@ -39,7 +57,17 @@ void Backspace(Document& doc)
     if (doc.m_cursorX == 0 && doc.m_cursorY == 0) {
         return;
     }
+    const int from = doc.m_cursorX;
+    const int y = doc.m_cursorY;
     CursorLeft(doc, false);
+    // The bytes of a UTF-8 character go from the last one back, as a run of Backspaces would
+    // take them, so that the run stays one undo step.
+    if (doc.m_cursorY == y && from - doc.m_cursorX > 1) {
+        for (int x = from - 1; x >= doc.m_cursorX; --x) {
+            doc.Delete(x, y);
+        }
+        return;
+    }
     doc.Delete(doc.m_cursorX, doc.m_cursorY);
 }
 
@@ -78,17 +106,20 @@ void Enter(Document& doc)
     }
 }
 
-// With a column cursor the character goes to every line it stands on, and the column cursor
-// moves one to the right.
-void InsertOnColumnCursor(Document& doc, char c)
+// With a column cursor the character goes to every line it stands on (never inside another
+// character), and the column cursor moves past it.
+void InsertOnColumnCursor(Document& doc, std::string_view character)
 {
     const int first = std::min(doc.m_cursorY, doc.m_selectionStartY);
     const int last = std::max(doc.m_cursorY, doc.m_selectionStartY);
     for (int y = first; y <= last; ++y) {
-        doc.Insert(doc.m_cursorX, y, c);
+        const int x = doc.CharStartX(doc.m_cursorX, y);
+        for (size_t i = 0; i < character.size(); ++i) {
+            doc.Insert(x + static_cast<int>(i), y, character[i]);
+        }
     }
-    ++doc.m_cursorX;
-    ++doc.m_selectionStartX;
+    doc.m_cursorX += static_cast<int>(character.size());
+    doc.m_selectionStartX += static_cast<int>(character.size());
     doc.m_preferredColumn = -1;
 }
 
@@ -104,12 +135,13 @@ void DeleteOverwritten(Document& doc)
     }
     for (int y = first; y <= last; ++y) {
         if (doc.m_cursorX < static_cast<int>(doc.GetLine(y).size())) {
-            doc.Delete(doc.m_cursorX, y);
+            doc.DeleteChar(doc.CharStartX(doc.m_cursorX, y), y);
         }
     }
 }
 
-void TypeCharacter(Document& doc, char c)
+// One character: a byte, or the bytes of one UTF-8 character.
+void TypeCharacter(Document& doc, std::string_view character)
 {
     const bool columnCursor = doc.HasColumnCursor();
     // Typed over a selection, the character takes the selection's place and nothing more, in
@@ -127,22 +159,24 @@ void TypeCharacter(Document& doc, char c)
         DeleteOverwritten(doc);
     }
 
-    if (c == kTab) {
+    if (character == "\t") {
         if (!GetTabsAsSpaces(doc)) {
             InsertAndMoveRight(doc, kTab);
             return;
         }
+        // To the next tab stop on screen: characters of several bytes or columns, and tabs,
+        // may stand before the cursor.
         const int tabSize = GetTabSize(doc);
         do {
             InsertAndMoveRight(doc, ' ');
-        } while (doc.m_cursorX % tabSize != 0);
+        } while (doc.GetScreenColumn(doc.m_cursorX, doc.m_cursorY, tabSize) % tabSize != 0);
     } else if (columnCursor) {
         if (!group) {
             group.emplace(doc);
         }
-        InsertOnColumnCursor(doc, c);
+        InsertOnColumnCursor(doc, character);
     } else {
-        InsertAndMoveRight(doc, c);
+        InsertAndMoveRight(doc, character);
     }
 }
 
@@ -161,11 +195,37 @@ void InsertChar(Document& doc, char c)
         break;
     case kTab:
         if (!HasBlockSelection(doc)) {
-            TypeCharacter(doc, c);
+            TypeCharacter(doc, std::string_view(&c, 1));
         }
         break;
     default:
-        TypeCharacter(doc, c);
+        TypeCharacter(doc, std::string_view(&c, 1));
         break;
+    }
+}
+
+void TypeText(Document& doc, std::string_view text)
+{
+    std::string bytes;
+    if (doc.m_encoding == Document::Encoding::Windows1252) {
+        std::string unwritable;
+        if (!Utf8ToWindows1252(text, &bytes, &unwritable)) {
+            ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
+            return;
+        }
+        for (const char c : bytes) {
+            InsertChar(doc, c);
+        }
+        return;
+    }
+    for (size_t at = 0; at < text.size();) {
+        const auto length =
+            static_cast<size_t>(DecodeUtf8(text.data() + at, text.size() - at).length);
+        if (length == 1) {
+            InsertChar(doc, text[at]);
+        } else {
+            TypeCharacter(doc, text.substr(at, length));
+        }
+        at += length;
     }
 }

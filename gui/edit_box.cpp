@@ -7,10 +7,12 @@
 #include "gui/gui_manager.h"
 #include "gui/status_bar.h"
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 #include "platform/clipboard.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -97,9 +99,9 @@ void EditBox::MoveCursor(int position, bool select)
 bool EditBox::MoveCursorBy(const char* move, bool select)
 {
     if (StringEqualsNoCase(move, "left")) {
-        MoveCursor(m_cursor - 1, select);
+        MoveCursor(PrevCharIndex(m_text, m_cursor), select);
     } else if (StringEqualsNoCase(move, "right")) {
-        MoveCursor(m_cursor + 1, select);
+        MoveCursor(NextCharIndex(m_text, m_cursor), select);
     } else if (StringEqualsNoCase(move, "wordleft")) {
         MoveCursor(WordLeft(), select);
     } else if (StringEqualsNoCase(move, "wordright")) {
@@ -128,7 +130,8 @@ void EditBox::DeleteForward()
     if (HasSelection()) {
         DeleteSelection();
     } else if (m_cursor < Length()) {
-        m_text.erase(static_cast<size_t>(m_cursor), 1);
+        m_text.erase(static_cast<size_t>(m_cursor),
+                     static_cast<size_t>(NextCharIndex(m_text, m_cursor) - m_cursor));
     }
     m_modified = true;
 }
@@ -141,8 +144,9 @@ void EditBox::TypeChar(char character)
         if (HasSelection()) {
             DeleteSelection();
         } else if (m_cursor > 0) {
-            --m_cursor;
-            m_text.erase(static_cast<size_t>(m_cursor), 1);
+            const int end = m_cursor;
+            m_cursor = PrevCharIndex(m_text, m_cursor);
+            m_text.erase(static_cast<size_t>(m_cursor), static_cast<size_t>(end - m_cursor));
         }
         m_anchor = m_cursor;
         break;
@@ -262,8 +266,16 @@ char* EditBox::HandleCommand(const char*, const char* command, const char* argum
     } else if (StringEqualsNoCase(command, "copy")) {
         Copy();
     } else if (StringEqualsNoCase(command, "insert_text")) {
-        // The key bindings send one character; an empty argument has none to type.
-        if (arguments && arguments[0] != '\0') {
+        // The key bindings send one character, a UTF-8 one as its bytes; an empty argument
+        // has none to type.
+        const size_t length = arguments ? strlen(arguments) : 0;
+        const int characterLength = length > 0 ? DecodeUtf8(arguments, length).length : 0;
+        if (characterLength > 1) {
+            if (HasSelection()) {
+                DeleteSelection();
+            }
+            InsertText(std::string(arguments, static_cast<size_t>(characterLength)).c_str());
+        } else if (characterLength == 1) {
             TypeChar(arguments[0]);
         }
     } else if (StringEqualsNoCase(command, "paste")) {

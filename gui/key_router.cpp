@@ -5,6 +5,7 @@
 #include "config/keyboard_shortcut_manager.h"
 #include "gui/gui_manager.h"
 #include "lib/key_codes.h"
+#include "lib/utf8.h"
 #include "platform/input_manager.h"
 
 #include <string>
@@ -116,15 +117,21 @@ void SendTypedCharacters()
     if (!g_inputManager) {
         return;
     }
-    for (int i = 0; i < g_inputManager->m_numKeysTyped; ++i) {
+    // A UTF-8 character goes whole, its bytes together.
+    const InputManager& input = *g_inputManager;
+    for (int i = 0; i < input.m_numKeysTyped;) {
         Widget* focused = FocusedWidget();
         if (!focused) {
             return;
         }
-        const char text[2] = {static_cast<char>(g_inputManager->m_keysTyped[i]), '\0'};
+        const char* typed = reinterpret_cast<const char*>(input.m_keysTyped) + i;
+        const int length =
+            DecodeUtf8(typed, static_cast<size_t>(input.m_numKeysTyped - i)).length;
+        const std::string text(typed, static_cast<size_t>(length));
+        i += length;
         // The focused widget's own command may drop it, and its name with it.
         const std::string name = focused->GetName();
-        DeleteCommandResult(SendCommand(kGlobalSender, name.c_str(), "insert_text", text));
+        DeleteCommandResult(SendCommand(kGlobalSender, name.c_str(), "insert_text", text.c_str()));
     }
 }
 

@@ -163,6 +163,7 @@ void StatusBar::RenderDocumentFields()
         }
     }
     field(status.m_dosLineEndings ? "DOS" : "Unix");
+    field(status.m_windows1252 ? "Windows-1252" : "UTF-8");
     char lines[32];
     FormatWithThousands(lines, status.m_numLines);
     snprintf(text, sizeof text, "Lines: %s", lines);

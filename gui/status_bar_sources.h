@@ -13,6 +13,7 @@ struct DocumentStatus {
     int m_sizeBytes = 0;
     bool m_readOnly = false;
     bool m_dosLineEndings = false;
+    bool m_windows1252 = false;   // the document is read as Windows-1252, not UTF-8
     int m_numLines = 0;
     bool m_hasSelection = false;
     int m_selectionBytes = 0;

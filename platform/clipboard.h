@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-// The desktop clipboard as plain text in the editor's own form: single bytes, CR LF line ends.
+// The desktop clipboard as plain text in the editor's own form: UTF-8 with CR LF line ends.
 // Used from the main thread only.
 class Clipboard
 {

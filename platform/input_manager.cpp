@@ -232,6 +232,22 @@ void InputManager::HandleCharMessage(int character)
     RequestFrames();
 }
 
+void InputManager::HandleTypedCharacter(std::string_view bytes)
+{
+    if (bytes.size() == 1) {
+        HandleCharMessage(static_cast<unsigned char>(bytes[0]));
+        return;
+    }
+    if (bytes.empty() || m_newNumKeysTyped + static_cast<int>(bytes.size()) > kMaxTypedChars ||
+        IsPhysicallyHeld(KeyCode::Ctrl) || IsPhysicallyHeld(KeyCode::Alt)) {
+        return;
+    }
+    for (const char byte : bytes) {
+        AppendTypedChar(static_cast<unsigned char>(byte));
+    }
+    RequestFrames();
+}
+
 void InputManager::HandleMouseButton(MouseButton button, bool down)
 {
     const bool* const published[] = {&m_lmbPrev, &m_mmbPrev, &m_rmbPrev};
@@ -358,12 +374,23 @@ void InputManager::SetMouseMoveCallback(std::function<void(int x, int y)> callba
 
 bool InputManager::EatTypedChar(unsigned char c)
 {
+    // Bytes from 0x80 up belong to UTF-8 characters, which no key code stands for.
+    if (c >= 0x80) {
+        return false;
+    }
     for (int i = 0; i < m_numKeysTyped; ++i) {
-        if (m_keysTyped[i] == c) {
-            m_keysTyped[i] = m_keysTyped[m_numKeysTyped - 1];
-            --m_numKeysTyped;
-            return true;
+        if (m_keysTyped[i] != c) {
+            continue;
         }
+        const int last = m_numKeysTyped - 1;
+        if (m_keysTyped[last] < 0x80) {
+            m_keysTyped[i] = m_keysTyped[last];
+        } else {
+            // The last byte ends a character of several: the rest move up, keeping it whole.
+            std::memmove(m_keysTyped + i, m_keysTyped + i + 1, static_cast<size_t>(last - i));
+        }
+        --m_numKeysTyped;
+        return true;
     }
     return false;
 }

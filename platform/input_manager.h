@@ -3,6 +3,7 @@
 #include "lib/key_codes.h"
 
 #include <functional>
+#include <string_view>
 
 // Which of the three mouse buttons a message is about.
 enum class MouseButton { Left, Middle, Right };
@@ -45,6 +46,10 @@ public:
     // is held, and for Esc (27). A code outside 0..255 is a fatal assertion and is dropped.
     void HandleCharMessage(int character);
 
+    // A character typed through the system's text input, as its UTF-8 bytes: kept whole or
+    // dropped whole when its bytes no longer fit this frame, under the rules above.
+    void HandleTypedCharacter(std::string_view bytes);
+
     // A button pressed or released inside the client area.
     void HandleMouseButton(MouseButton button, bool down);
 
@@ -74,8 +79,9 @@ public:
     // Called on every mouse move with the new position; empty for none.
     void SetMouseMoveCallback(std::function<void(int x, int y)> callback);
 
-    // Removes one occurrence of c from this frame's typed characters; false when there is none.
-    // The order of the remaining characters is not kept.
+    // Removes one occurrence of c from this frame's typed characters; false when there is none
+    // or c is not ASCII. The order of the remaining characters is not kept, but a character of
+    // several bytes stays whole.
     bool EatTypedChar(unsigned char c);
 
     // Raw button state as last reported by a message.
@@ -128,7 +134,7 @@ public:
     bool m_pressedSinceAdvance = false;
     unsigned char m_newKeyDownModifiers[256] = {};
 
-    // Characters collected since the last Advance.
+    // Characters collected since the last Advance, as bytes (UTF-8 for text input).
     unsigned char m_newKeysTyped[128] = {};
     int m_newNumKeysTyped = 0;
 
@@ -168,7 +174,8 @@ public:
     int m_mouseVelY = 0;
     int m_mouseVelZ = 0;
 
-    // The characters typed during the last frame, in order.
+    // The characters typed during the last frame, in order: bytes, a character of several
+    // bytes (UTF-8) never split.
     unsigned char m_keysTyped[128] = {};
     int m_numKeysTyped = 0;
 

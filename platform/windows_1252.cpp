@@ -1,5 +1,9 @@
 #include "platform/windows_1252.h"
 
+#include "lib/utf8.h"
+
+#include <utility>
+
 namespace {
 
 // The characters of bytes 0x80-0x9F; the undefined five stand for themselves, as in Latin-1.
@@ -28,4 +32,35 @@ int ByteOfCharacter(char32_t character)
         }
     }
     return character <= 0xFF ? static_cast<int>(character) : -1;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        AppendUtf8(text, CharacterOfByte(static_cast<unsigned char>(byte)));
+    }
+    return text;
+}
+
+bool Utf8ToWindows1252(std::string_view text, std::string* bytes, std::string* unwritable)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = DecodeUtf8(text.data() + at, text.size() - at);
+        const int byte = c.valid ? ByteOfCharacter(c.codePoint) : -1;
+        if (byte < 0) {
+            if (unwritable) {
+                *unwritable = c.valid ? std::string(text.substr(at, static_cast<size_t>(c.length)))
+                                      : std::string("\xEF\xBF\xBD");
+            }
+            return false;
+        }
+        converted += static_cast<char>(byte);
+        at += static_cast<size_t>(c.length);
+    }
+    *bytes = std::move(converted);
+    return true;
 }

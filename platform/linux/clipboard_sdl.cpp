@@ -21,7 +21,7 @@ const char* Clipboard::GetText()
     if (utf8 == nullptr) {
         return nullptr;
     }
-    const std::string text = Utf8ToEditorText(utf8);
+    const std::string text = ClipboardTextToEditor(utf8);
     SDL_free(utf8);
 
     const size_t needed = text.size() + 1;
@@ -39,6 +39,6 @@ void Clipboard::SetText(const char* data, int length)
         return;
     }
     const size_t size = length > 0 ? strnlen(data, static_cast<size_t>(length)) : 0;
-    const std::string utf8 = EditorTextToUtf8(std::string_view(data, size));
+    const std::string utf8 = EditorTextToClipboard(std::string_view(data, size));
     SDL_SetClipboardText(utf8.c_str());
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/sdl_input_translation.h"
 
 #include "lib/key_codes.h"
-#include "platform/clipboard_text.h"
+#include "lib/utf8.h"
 #include "platform/input_manager.h"
 
 namespace {
@@ -110,24 +110,6 @@ int CharacterOfKey(int virtualKey)
     }
 }
 
-// Length of the UTF-8 sequence that starts with `lead`; 0 for a byte that cannot start one.
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
 void TranslateKey(const SDL_KeyboardEvent& event, InputManager& input)
 {
     const int virtualKey = VirtualKeyOfSdlKey(event.keysym);
@@ -233,25 +215,12 @@ int VirtualKeyOfSdlKey(const SDL_Keysym& key)
 std::string Utf8ToTypedBytes(std::string_view text)
 {
     std::string bytes;
-    size_t position = 0;
-    while (position < text.size()) {
-        const size_t length = SequenceLength(static_cast<unsigned char>(text[position]));
-        bool wellFormed = length != 0 && position + length <= text.size();
-        for (size_t i = 1; wellFormed && i < length; ++i) {
-            wellFormed = (static_cast<unsigned char>(text[position + i]) & 0xC0) == 0x80;
+    for (size_t position = 0; position < text.size();) {
+        const Utf8Char c = DecodeUtf8(text.data() + position, text.size() - position);
+        if (c.valid) {
+            bytes.append(text, position, static_cast<size_t>(c.length));
         }
-        if (!wellFormed) {
-            ++position;
-            continue;
-        }
-        const std::string_view sequence = text.substr(position, length);
-        position += length;
-        // The clipboard's conversion knows the Windows-1252 bytes; whatever it cannot place
-        // comes back as a "?" of its own.
-        const std::string converted = Utf8ToEditorText(sequence);
-        if (converted.size() == 1 && (converted != "?" || sequence == "?")) {
-            bytes += converted;
-        }
+        position += static_cast<size_t>(c.length);
     }
     return bytes;
 }
@@ -263,11 +232,16 @@ bool TranslateSdlInputEvent(const SDL_Event& event, InputManager& input)
     case SDL_KEYUP:
         TranslateKey(event.key, input);
         return true;
-    case SDL_TEXTINPUT:
-        for (const char byte : Utf8ToTypedBytes(event.text.text)) {
-            input.HandleCharMessage(static_cast<unsigned char>(byte));
+    case SDL_TEXTINPUT: {
+        const std::string typed = Utf8ToTypedBytes(event.text.text);
+        for (size_t at = 0; at < typed.size();) {
+            const auto length =
+                static_cast<size_t>(DecodeUtf8(typed.data() + at, typed.size() - at).length);
+            input.HandleTypedCharacter(std::string_view(typed).substr(at, length));
+            at += length;
         }
         return true;
+    }
     case SDL_MOUSEMOTION:
         input.HandleMouseMove(event.motion.x, event.motion.y);
         return true;

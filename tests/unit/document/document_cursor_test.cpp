@@ -35,6 +35,49 @@ TEST_F(DocumentCursorTest, ScreenColumnsAndIndexesAcrossTabs)
     }
 }
 
+// "\t" (4), "é" (2 bytes, 1 column), "日" (3 bytes, 2 columns), "e" + U+0301 (a combining mark,
+// 0 columns), "\xFF" (invalid: 1 byte, 1 column), then "z".
+TEST_F(DocumentCursorTest, Utf8CharactersTakeTheirColumnsAndAreNeverSplit)
+{
+    ASSERT_TRUE(LoadText(m_doc, "\t\xC3\xA9\xE6\x97\xA5" "e\xCC\x81\xFF" "z"));
+    m_doc.m_encoding = Document::Encoding::Utf8;
+    const struct {
+        int index, column;
+    } columns[] = {{0, 0}, {1, 4}, {3, 5}, {6, 7}, {9, 8}, {10, 9}, {11, 10}, {13, 12}};
+    for (const auto& item : columns) {
+        EXPECT_EQ(m_doc.GetScreenColumn(item.index, 0, 4), item.column) << "index " << item.index;
+    }
+    const struct {
+        int column, index, remainder;
+    } indexes[] = {{3, 0, 3}, {4, 1, 0}, {5, 3, 0}, {6, 3, 1}, {7, 6, 0},
+                   {8, 9, 0}, {9, 10, 0}, {10, 11, 0}, {12, 13, 0}};
+    for (const auto& item : indexes) {
+        int remainder = -1;
+        EXPECT_EQ(m_doc.GetIndexForScreenColumn(item.column, 0, 4, &remainder), item.index)
+            << "column " << item.column;
+        EXPECT_EQ(remainder, item.remainder) << "column " << item.column;
+    }
+    // Steps and the cursor never stop inside a character; an invalid byte is one of its own.
+    const struct {
+        int x, next, prev, start;
+    } steps[] = {{1, 3, 0, 1}, {2, 3, 1, 1}, {4, 6, 3, 3}, {6, 9, 3, 6},
+                 {7, 9, 6, 6}, {8, 9, 6, 6}, {9, 10, 6, 9}, {10, 11, 9, 10}};
+    for (const auto& item : steps) {
+        EXPECT_EQ(m_doc.NextCharX(item.x, 0), item.next) << "x " << item.x;
+        EXPECT_EQ(m_doc.PrevCharX(item.x, 0), item.prev) << "x " << item.x;
+        EXPECT_EQ(m_doc.CharStartX(item.x, 0), item.start) << "x " << item.x;
+        m_doc.SetCursor(item.x, 0, false);
+        EXPECT_EQ(m_doc.m_cursorX, item.start) << "x " << item.x;
+    }
+    // Read as Windows-1252 the same bytes are one character and one column each.
+    m_doc.m_encoding = Document::Encoding::Windows1252;
+    EXPECT_EQ(m_doc.GetScreenColumn(13, 0, 4), 16);
+    EXPECT_EQ(m_doc.NextCharX(1, 0), 2);
+    EXPECT_EQ(m_doc.PrevCharX(9, 0), 8);
+    m_doc.SetCursor(2, 0, false);
+    EXPECT_EQ(m_doc.m_cursorX, 2);
+}
+
 TEST_F(DocumentCursorTest, TheCursorSetterStartsExtendsAndEndsTheSelection)
 {
     ASSERT_TRUE(LoadText(m_doc, "first\nsecond line\nend"));
@@ -94,3 +137,35 @@ TEST_F(DocumentCursorTest, BlankLinesHoldOnlySpacesAndTabs)
 }
 
 }  // namespace
+
+// Double-click words and brace matching over UTF-8 text: letters of any script are word
+// characters, punctuation and pictures are not, and multibyte text never looks like a brace.
+TEST_F(DocumentCursorTest, Utf8WordsAndBraces)
+{
+    // "naïve café→日本語 😀x (é)"
+    ASSERT_TRUE(LoadText(m_doc, "na\xC3\xAFve caf\xC3\xA9\xE2\x86\x92\xE6\x97\xA5\xE6\x9C\xAC"
+                                "\xE8\xAA\x9E \xF0\x9F\x98\x80x (\xC3\xA9)"));
+    const struct {
+        int x;
+        const char* word;
+    } words[] = {
+        {0, "na\xC3\xAFve"},
+        {3, "na\xC3\xAFve"},  // inside the ï
+        {7, "caf\xC3\xA9"},
+        {12, ""},  // the arrow
+        {15, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        {25, ""},  // the emoji
+    };
+    for (const auto& row : words) {
+        EXPECT_EQ(m_doc.GetWordAt(row.x, 0), row.word) << "x " << row.x;
+    }
+    EXPECT_EQ(m_doc.GetWordStart(19, 0), 15);
+    EXPECT_EQ(m_doc.GetWordEnd(15, 0), 24);
+    int outX = 0;
+    int outY = 0;
+    ASSERT_TRUE(m_doc.FindMatchingBrace(31, 0, &outX, &outY, 1));
+    EXPECT_EQ(outX, 34);
+    // Read as Windows-1252 the bytes above 0x7F are no letters, as before.
+    m_doc.m_encoding = Document::Encoding::Windows1252;
+    EXPECT_EQ(m_doc.GetWordAt(0, 0), "na");
+}

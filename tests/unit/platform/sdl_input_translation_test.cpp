@@ -160,7 +160,7 @@ TEST(SdlInputTranslation, KeysGetWindowsVirtualKeyCodes)
     }
 }
 
-TEST(SdlInputTranslation, TextBecomesWindows1252BytesAndTheRestIsDropped)
+TEST(SdlInputTranslation, TextStaysUtf8AndMalformedBytesAreDropped)
 {
     const struct {
         const char* utf8;
@@ -168,17 +168,17 @@ TEST(SdlInputTranslation, TextBecomesWindows1252BytesAndTheRestIsDropped)
     } cases[] = {
         {"a", "a"},
         {"?", "?"},
-        {"\xC3\xA9", "\xE9"},                // e acute
-        {"\xE2\x82\xAC", "\x80"},            // euro sign
-        {"\xC5\x93", "\x9C"},                // oe ligature
-        {"\xE6\x97\xA5", ""},                // a character outside Windows-1252
-        {"a\xE6\x97\xA5" "b", "ab"},
-        {"\xF0\x9F\x98\x80", ""},            // outside the basic plane
-        {"\xFF" "a", "a"},                   // malformed
-        {"\xC3", ""},                        // cut short
+        {"\xC3\xA9", "\xC3\xA9"},                  // e acute
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},            // euro sign
+        {"\xE6\x97\xA5", "\xE6\x97\xA5"},            // outside Windows-1252 too
+        {"a\xE6\x97\xA5" "b", "a\xE6\x97\xA5" "b"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // outside the basic plane
+        {"\xFF" "a", "a"},                         // malformed
+        {"\xC3", ""},                              // cut short
         {"\xC3" "a", "a"},
-        {"\xC0\xAF", ""},                    // overlong
-        {"x\xC2\xA0y", "x\xA0y"},            // no-break space
+        {"\xC0\xAF", ""},                          // overlong
+        {"\xED\xA0\x80", ""},                      // surrogate
+        {"x\xC2\xA0y", "x\xC2\xA0y"},               // no-break space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToTypedBytes(c.utf8), c.bytes) << c.utf8;
@@ -213,7 +213,7 @@ TEST(SdlInputTranslation, KeyAndTextEventsTypeAsTheWindowsMessagesWould)
          {altGrDown, KeyEvent(true, SDL_SCANCODE_E, SDLK_e, KMOD_MODE), TextEvent("\xE2\x82\xAC"),
           KeyEvent(false, SDL_SCANCODE_E, SDLK_e, KMOD_MODE),
           KeyEvent(false, SDL_SCANCODE_RALT, SDLK_MODE, KMOD_NONE)},
-         {69}, {}, {69}, "\x80"},
+         {69}, {}, {69}, "\xE2\x82\xAC"},
         {"alt+x",
          {altDown, KeyEvent(true, SDL_SCANCODE_X, SDLK_x, KMOD_LALT), TextEvent("x")},
          {18, 88}, {}, {18, 88}, ""},
@@ -239,7 +239,8 @@ TEST(SdlInputTranslation, KeyAndTextEventsTypeAsTheWindowsMessagesWould)
          {KeyEvent(true, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE),
           KeyEvent(true, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE)},
          {8}, {}, {8}, "\b\b"},
-        {"text", {TextEvent("d\xC3\xA9j\xC3\xA0")}, {}, {}, {}, "d\xE9j\xE0"},
+        {"text", {TextEvent("d\xC3\xA9j\xC3\xA0 \xF0\x9F\x98\x80")}, {}, {}, {},
+         "d\xC3\xA9j\xC3\xA0 \xF0\x9F\x98\x80"},
         {"ctrl released",
          {ctrlDown, KeyEvent(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE), TextEvent("b")},
          {17}, {}, {17}, "b"},
