@@ -2,8 +2,8 @@
 // the benchmark corpus in /tmp/corpus (made by make-corpus.sh): deep inside a file of
 // 2.5 million lines, over one of its 50,000-character lines, and far right in a 5 MB line
 // without line breaks; and a frame of UTF-8 text made here (accented Latin, Greek, CJK and
-// emoji lines), to set beside the first. Compare with GlyphCacheFrame of font_bench.cpp, the bare text of a
-// frame of the same size. Then the time from a key press to the flipped frame that shows the
+// emoji lines), to set beside the first. Compare with GlyphCacheFrame of font_bench.cpp, the
+// bare text of a frame of the same size. Then the time from a key press to the flipped frame that shows the
 // typed character, which needs a display (bench/run-frame-bench.sh starts a virtual one).
 
 #include "app/main_loop.h"

@@ -38,11 +38,11 @@ struct LineDrawSettings {
 
 // Draws document lines in the fixed-width document font with syntax colours, tab marks and
 // trailing-space marks. In a UTF-8 document each character takes its columns (two for a wide
-// one, none for a combining mark, one for an invalid byte); in Windows-1252 each byte takes one. Only the columns that can show are expanded and coloured, plus a lead-in
-// of kLeadInColumns before them so that a token starting a little left of the view is coloured
-// as a whole; a line of any length thus costs a bounded amount of drawing. What lies before the
-// lead-in and after the view still counts for the comment and string state, through the
-// language's scans.
+// one, none for a combining mark, one for an invalid byte); in Windows-1252 each byte takes one.
+// Only the columns that can show are expanded and coloured, plus a lead-in of kLeadInColumns
+// before them so that a token starting a little left of the view is coloured as a whole; a line
+// of any length thus costs a bounded amount of drawing. What lies before the lead-in and after
+// the view still counts for the comment and string state, through the language's scans.
 class LineRenderer
 {
 public:

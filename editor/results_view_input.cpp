@@ -45,8 +45,9 @@ int ResultsView::TabSize() const
 int ResultsView::PixelOfColumn(int line, int x) const
 {
     // Results lines are file text, read as UTF-8.
-    return ScreenColumnOfIndex(Line(line).m_text, x, TabSize(), Document::Encoding::Utf8) * CharWidth() +
-           3;
+    const int column =
+        ScreenColumnOfIndex(Line(line).m_text, x, TabSize(), Document::Encoding::Utf8);
+    return column * CharWidth() + 3;
 }
 
 bool ResultsView::IsHScrollBarShown() const
@@ -139,8 +140,8 @@ void ResultsView::HandleMouse()
         NumLines() - 1);
     const int column = static_cast<int>(mouseX - m_left + m_hScroll) / CharWidth();
     int startColumn = 0;
-    const int x = IndexAtScreenColumn(Line(line).m_text, column, TabSize(), Document::Encoding::Utf8,
-                                      &startColumn);
+    const int x = IndexAtScreenColumn(Line(line).m_text, column, TabSize(),
+                                      Document::Encoding::Utf8, &startColumn);
     const bool over = ContainsPoint(mouseX, mouseY) &&
                       mouseY < m_top + m_height - kDeadBottomRows &&
                       !IsOverScrollBar(mouseX, mouseY);

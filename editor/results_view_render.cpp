@@ -41,9 +41,8 @@ const std::string& ResultsView::Expanded(int line)
         const char c = text[i];
         if (c == '\t') {
             const int next = (column / tabSize + 1) * tabSize;
-            m_expandBuffer.resize(std::min(m_expandBuffer.size() + static_cast<size_t>(next - column),
-                                           kMaxExpanded),
-                                  ' ');
+            const size_t spaces = static_cast<size_t>(next - column);
+            m_expandBuffer.resize(std::min(m_expandBuffer.size() + spaces, kMaxExpanded), ' ');
             column = next;
             ++i;
         } else if ((static_cast<unsigned char>(c) & 0x80) == 0) {
@@ -136,8 +135,8 @@ void ResultsView::DrawText()
     m_widestLine = 0;
     for (int line = first; line <= last; ++line) {
         const std::string& text = Expanded(line);
-        const int width =
-            g_mainFont.DrawTextN(x, static_cast<float>(y), text.data(), static_cast<int>(text.size()));
+        const int width = g_mainFont.DrawTextN(x, static_cast<float>(y), text.data(),
+                                               static_cast<int>(text.size()));
         m_widestLine = std::max(m_widestLine, width);
         y += m_lineHeight;
     }

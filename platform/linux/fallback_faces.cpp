@@ -3,7 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
-FallbackFaces::FallbackFaces(FT_Library library, FcConfig* config, FcPattern* pattern, int pixelSize)
+FallbackFaces::FallbackFaces(FT_Library library, FcConfig* config, FcPattern* pattern,
+                             int pixelSize)
     : m_library(library), m_config(config), m_pattern(pattern), m_pixelSize(pixelSize)
 {
 }

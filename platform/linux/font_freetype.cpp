@@ -117,13 +117,15 @@ void ScaleGlyph(Glyph& glyph, double scale)
             const int right = std::max(left + 1, (column + 1) * glyph.width / width);
             unsigned total = 0;
             for (int y = top; y < bottom; ++y) {
+                const uint8_t* source =
+                    glyph.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(glyph.width);
                 for (int x = left; x < right; ++x) {
-                    total += glyph.coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) +
-                                           static_cast<size_t>(x)];
+                    total += source[x];
                 }
             }
-            scaled[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] =
-                static_cast<uint8_t>(total / static_cast<unsigned>((bottom - top) * (right - left)));
+            const auto area = static_cast<unsigned>((bottom - top) * (right - left));
+            scaled[static_cast<size_t>(row) * static_cast<size_t>(width) +
+                   static_cast<size_t>(column)] = static_cast<uint8_t>(total / area);
         }
     }
     glyph.coverage = std::move(scaled);
@@ -451,8 +453,9 @@ int Font::DrawTextN(float x, float y, const char* text, int count, TextEncoding 
 int Font::GetTextWidth(const char* text, int maxChars, TextEncoding encoding)
 {
     const int length = maxChars > 0 ? static_cast<int>(strnlen(text, static_cast<size_t>(maxChars))) : 0;
-    if (m_fixedWidth && (encoding == TextEncoding::Windows1252 ||
-                         std::none_of(text, text + length, [](char c) { return (c & 0x80) != 0; }))) {
+    const auto isHigh = [](char c) { return (c & 0x80) != 0; };
+    if (m_fixedWidth &&
+        (encoding == TextEncoding::Windows1252 || std::none_of(text, text + length, isHigh))) {
         return length * m_charWidth;
     }
     return DrawOrMeasure(0, 0, text, length, false, false, encoding);
