@@ -6,7 +6,7 @@ set -eu
 packages="
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libx11-dev libpcre2-dev
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     googletest libgtest-dev libbenchmark-dev
     python3
     xvfb xdotool x11-utils xfonts-base
