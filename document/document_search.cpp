@@ -4,6 +4,7 @@
 #include "lib/regex.h"
 #include "lib/string_utils.h"
 #include "lib/utf8.h"
+#include "lib/word_chars.h"
 
 #include <algorithm>
 #include <cstring>

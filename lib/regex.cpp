@@ -1,7 +1,5 @@
 #include "lib/regex.h"
 
-#include "lib/utf8.h"
-
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -189,29 +187,4 @@ std::string Regex::MatchErrorText(int error)
         return "regular expression matching error " + std::to_string(error);
     }
     return reinterpret_cast<const char*>(message);
-}
-
-bool IsWordCodePoint(char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        return (codePoint >= '0' && codePoint <= '9') || (codePoint >= 'a' && codePoint <= 'z') ||
-               (codePoint >= 'A' && codePoint <= 'Z') || codePoint == '_';
-    }
-    // The engine's own tables decide, so that a whole-word test agrees with \w. Compiled once;
-    // each thread matches with match data of its own.
-    static const std::unique_ptr<pcre2_code, CodeFree> word = [] {
-        int errorCode = 0;
-        PCRE2_SIZE errorOffset = 0;
-        return std::unique_ptr<pcre2_code, CodeFree>(
-            pcre2_compile(reinterpret_cast<PCRE2_SPTR>("[\\w\\p{M}]"), PCRE2_ZERO_TERMINATED,
-                          PCRE2_UTF | PCRE2_UCP | PCRE2_ANCHORED, &errorCode, &errorOffset,
-                          nullptr));
-    }();
-    thread_local const std::unique_ptr<pcre2_match_data, MatchDataFree> matchData(
-        pcre2_match_data_create(1, nullptr));
-    std::string encoded;
-    AppendUtf8(encoded, codePoint);
-    return word && matchData &&
-           pcre2_match(word.get(), reinterpret_cast<PCRE2_SPTR>(encoded.data()), encoded.size(),
-                       0, 0, matchData.get(), nullptr) > 0;
 }

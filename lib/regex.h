@@ -55,7 +55,3 @@ private:
     int m_errorOffset = 0;
     bool m_utf8 = false;
 };
-
-// Whether a character is part of a word in UTF-8 text: a letter or digit of any script, an
-// underscore, or a combining mark (which belongs to the letter before it).
-bool IsWordCodePoint(char32_t codePoint);

@@ -1,5 +1,7 @@
 #include "lib/utf8.h"
 
+#include "lib/code_point_ranges.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -7,13 +9,8 @@
 
 namespace {
 
-struct Range {
-    char32_t first;
-    char32_t last;
-};
-
 // Zero-width: combining marks, format characters and variation selectors.
-constexpr Range kZeroWidth[] = {
+constexpr CodePointRange kZeroWidth[] = {
     {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
     {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
     {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0711, 0x0711},
@@ -25,7 +22,7 @@ constexpr Range kZeroWidth[] = {
 };
 
 // Two columns: East Asian wide and full-width characters, and emoji presented as pictures.
-constexpr Range kWide[] = {
+constexpr CodePointRange kWide[] = {
     {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
     {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
     {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
@@ -43,16 +40,6 @@ constexpr Range kWide[] = {
     {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
-
-template <size_t N>
-bool InRanges(const Range (&ranges)[N], char32_t codePoint)
-{
-    const Range* end = ranges + N;
-    const Range* found = std::upper_bound(ranges, end, codePoint, [](char32_t value, const Range& range) {
-        return value < range.first;
-    });
-    return found != ranges && codePoint <= std::prev(found)->last;
-}
 
 bool IsCombining(const char* text, size_t length)
 {
@@ -179,10 +166,10 @@ int CharColumns(char32_t codePoint)
     if (codePoint < 0x300) {
         return 1;
     }
-    if (InRanges(kZeroWidth, codePoint)) {
+    if (InCodePointRanges(kZeroWidth, codePoint)) {
         return 0;
     }
-    return InRanges(kWide, codePoint) ? 2 : 1;
+    return InCodePointRanges(kWide, codePoint) ? 2 : 1;
 }
 
 void AppendUtf8(std::string& text, char32_t codePoint)

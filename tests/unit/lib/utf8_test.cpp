@@ -1,4 +1,5 @@
 #include "lib/utf8.h"
+#include "lib/word_chars.h"
 
 #include <gtest/gtest.h>
 
@@ -76,5 +77,18 @@ TEST(Utf8, ColumnsOfCharacters)
     };
     for (const Case& row : cases) {
         EXPECT_EQ(CharColumns(row.codePoint), row.columns) << std::hex << static_cast<uint32_t>(row.codePoint);
+    }
+}
+
+TEST(WordChars, LettersOfEveryScriptAreWordCharacters)
+{
+    const std::pair<char32_t, bool> cases[] = {
+        {U'a', true},       {U'Z', true},       {U'7', true},       {U'_', true},
+        {U'-', false},      {U' ', false},      {U'\u00E9', true},  {U'\u00C9', true},
+        {U'\u0436', true},  {U'\u4E2D', true},  {U'\u0301', true},  {U'\u0663', true},
+        {U'\u20AC', false}, {U'\u00A0', false}, {U'\u2014', false}, {U'\U0001F600', false},
+    };
+    for (const auto& [codePoint, word] : cases) {
+        EXPECT_EQ(IsWordCodePoint(codePoint), word) << std::hex << static_cast<int>(codePoint);
     }
 }
