@@ -2,6 +2,7 @@
 
 #include "app/main_layout.h"
 #include "app/main_loop.h"
+#include "app/menu_item_rules.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "config/prefs_manager.h"
 #include "config/settings_folder.h"
@@ -12,6 +13,7 @@
 #include "editor/highlighter_language.h"
 #include "editor/recent_files.h"
 #include "gui/gui_manager.h"
+#include "gui/menu_item.h"
 #include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
 #include "lib/main_loop_link.h"
@@ -110,6 +112,7 @@ void AppMain(const std::vector<std::string>& files)
     g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
     // The menu bar lists them at the end of the File menu when it is built.
     g_recentFilePaths = [] { return g_recentFiles.Paths(); };
+    g_menuItemStateRules = EditorMenuItemState;
     CreateMainLayout(*guiManager);
     // 17. the documents: the previous run's files, then `files`, else one untitled document
     // that the first file opened replaces while it has no changes
@@ -139,4 +142,5 @@ void AppMain(const std::vector<std::string>& files)
     g_recentFiles.Save(HomeFilePath("recent_files.txt").c_str());
     g_recentFiles.Clear();
     g_recentFilePaths = nullptr;
+    g_menuItemStateRules = nullptr;
 }

@@ -27,6 +27,13 @@ void Document::ReleaseAllLines()
         LineAt(y).Release();
     }
     Empty();
+    m_textBytes = 0;
+}
+
+long long Document::GetSizeOnDisk() const
+{
+    const long long endings = Size() > 1 ? Size() - 1 : 0;
+    return m_textBytes + endings * (m_lineEnding == Dos ? 2 : 1);
 }
 
 std::string_view Document::GetLine(int y)

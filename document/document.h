@@ -96,6 +96,8 @@ public:
     void SetUntitledName(const char* name);
     bool IsModified() const;
     bool IsChangedOnDisk();
+    // The bytes a save would write now: the lines with the line ending between them.
+    long long GetSizeOnDisk() const;
     bool IsReadOnly() const { return m_readOnly; }
     bool MakeWritable();
 
@@ -170,6 +172,7 @@ private:
 
     std::unique_ptr<LineLoader> m_loader;
     LineArena m_arena;
+    long long m_textBytes = 0;  // the lines' lengths summed, line endings left out
     bool m_watching = false;  // this document counts as one watcher of m_path
 };
 

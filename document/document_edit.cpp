@@ -93,6 +93,7 @@ bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
                                                    static_cast<size_t>(length)),
                            text);
     LineAt(y).Replace(x, length, text);
+    m_textBytes += static_cast<long long>(text.size()) - length;
     return true;
 }
 
@@ -102,6 +103,7 @@ void Document::InsertNoUndo(int x, int y, char c)
     x = std::min(x, line.Length());
     if (!IsLineBreak(c)) {
         line.Insert(x, c);
+        ++m_textBytes;
         return;
     }
     const DocumentLine tail = DocumentLine::FromText(line.Text().substr(static_cast<size_t>(x)));
@@ -167,6 +169,7 @@ char Document::DeleteNoUndo(int x, int y)
     if (x >= length) {
         return 0;
     }
+    --m_textBytes;
     return line.Erase(x);
 }
 
@@ -205,6 +208,8 @@ bool Document::Undo(int* outX, int* outY)
         case UndoRecord::Replaced:
             LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Added().size()),
                                         record->Removed());
+            m_textBytes += static_cast<long long>(record->Removed().size()) -
+                           static_cast<long long>(record->Added().size());
             *outX = record->m_x + static_cast<int>(record->Removed().size());
             *outY = record->m_y;
             break;
@@ -249,6 +254,8 @@ bool Document::Redo(int* outX, int* outY)
         case UndoRecord::Replaced:
             LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Removed().size()),
                                         record->Added());
+            m_textBytes += static_cast<long long>(record->Added().size()) -
+                           static_cast<long long>(record->Removed().size());
             *outX = record->m_x + static_cast<int>(record->Added().size());
             *outY = record->m_y;
             break;

@@ -45,6 +45,7 @@ void Document::AppendLoadedLine(std::string_view text)
         m_encoding = Encoding::Windows1252;
     }
     PutData(text.empty() ? DocumentLine() : DocumentLine::FromArena(m_arena.Store(text)));
+    m_textBytes += static_cast<long long>(text.size());
 }
 
 int Document::ContinueLoad()

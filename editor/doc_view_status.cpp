@@ -7,6 +7,9 @@
 #include "editor/tab_columns.h"
 #include "gui/status_bar_sources.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 DocumentStatus DescribeDocView(Widget& widget)
@@ -26,7 +29,9 @@ DocumentStatus DescribeDocView(Widget& widget)
                             document.m_encoding);
     status.m_hasFileTime = document.m_modTime != 0;
     status.m_fileTime = document.m_modTime;
-    status.m_sizeBytes = static_cast<int>(document.m_fileSize);
+    status.m_sizeBytes =
+        static_cast<int>(std::min<long long>(document.GetSizeOnDisk(), INT_MAX));
+    status.m_overwrite = document.m_overwrite;
     status.m_readOnly = document.IsReadOnly();
     status.m_dosLineEndings = document.m_lineEnding == Document::Dos;
     status.m_windows1252 = document.m_encoding == Document::Encoding::Windows1252;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -62,6 +63,37 @@ uint16_t CommandHistory::Intern(std::vector<std::string>& table, const char* tex
 const char* CommandHistory::CommandAt(int slot) const
 {
     return m_commands[m_ring[slot].m_command].c_str();
+}
+
+std::string ShownArguments(std::string_view arguments)
+{
+    const auto name = [](char c) -> std::string {
+        if (c == '\t') {
+            return "Tab";
+        }
+        if (c == '\r' || c == '\n') {
+            return "Enter";
+        }
+        char hex[8];
+        snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        return hex;
+    };
+    const auto isControl = [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    };
+    if (arguments.size() == 1 && isControl(arguments[0])) {
+        return name(arguments[0]);
+    }
+    std::string shown;
+    shown.reserve(arguments.size());
+    for (char c : arguments) {
+        if (isControl(c)) {
+            shown += "<" + name(c) + ">";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 const char* CommandHistory::ArgumentsAt(int slot) const
@@ -188,7 +220,8 @@ void CommandHistory::Render()
         g_propFont.DrawText(x(1), top, ObjectAt(slot), 9999);
         g_propFont.DrawText(x(2), top, CommandAt(slot), 9999);
         if (const char* arguments = ArgumentsAt(slot)) {
-            g_propFont.DrawText(x(3), top, arguments, 9999);
+            const std::string shown = ShownArguments(arguments);
+            g_propFont.DrawText(x(3), top, shown.c_str(), static_cast<int>(shown.size()));
         }
         y += lineHeight;
     }

@@ -9,7 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Arguments as the Commands page shows them: the font has no picture for a tab or a line break,
+// so "insert_text" with a lone Tab or Enter shows the key's name, and control characters inside
+// a longer text show as <Tab>, <Enter> or <0x1B>.
+std::string ShownArguments(std::string_view arguments);
 
 class IconButton;
 class VScrollBar;

@@ -14,6 +14,9 @@ namespace {
 constexpr int kArrowStep = 30;
 // A drag stops this far short of the total, so that the end of the content stays in view.
 constexpr int kDragEndMargin = 180;
+// A thumb for a page that is a sliver of very wide content is drawn this long, so that it can
+// be seen and taken; the track it travels is shortened to match.
+constexpr int kShortestThumb = 16;
 
 }  // namespace
 
@@ -35,12 +38,24 @@ void HScrollBar::SetRect(int left, int top, int width, int height)
     m_arrowSize = height;
 }
 
+bool HScrollBar::ThumbLengthened() const
+{
+    const int track = m_width - 2 * m_arrowSize;
+    return m_total > m_page && static_cast<double>(m_page) * track / m_total < kShortestThumb;
+}
+
 double HScrollBar::PixelsPerUnit() const
 {
     if (m_total <= 0) {
         return 0.0;
     }
-    return static_cast<double>(m_width - 2 * m_arrowSize) / m_total;
+    const int track = m_width - 2 * m_arrowSize;
+    if (!ThumbLengthened()) {
+        return static_cast<double>(track) / m_total;
+    }
+    // The lengthened thumb's left edge travels the rest of the track while the position goes
+    // from 0 to the last full page.
+    return std::max(0.0, static_cast<double>(track - kShortestThumb) / (m_total - m_page));
 }
 
 int HScrollBar::ThumbLeft() const
@@ -50,6 +65,9 @@ int HScrollBar::ThumbLeft() const
 
 int HScrollBar::ThumbRight() const
 {
+    if (ThumbLengthened()) {
+        return ThumbLeft() + kShortestThumb - 1;
+    }
     const double right = std::ceil((m_page + m_position) * PixelsPerUnit());
     return static_cast<int>(right) + m_left + m_arrowSize - 1;
 }

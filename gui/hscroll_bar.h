@@ -30,6 +30,8 @@ public:
 private:
     // Pixels of track per unit of content; 0 when there is no content to measure against.
     double PixelsPerUnit() const;
+    // The page is so small a part of the content that the thumb is drawn longer than its share.
+    bool ThumbLengthened() const;
     void Click(int mouseX);
     void Drag(int mouseX);
 

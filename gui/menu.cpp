@@ -108,6 +108,18 @@ MenuItem* Menu::FindItemByHotkey(char character)
     return nullptr;
 }
 
+MenuItem* Menu::FindChoosableByHotkey(char character)
+{
+    for (MenuItem& item : m_items) {
+        const MenuItemState state = GetMenuItemState(item);
+        const char letter = state.HotkeyLetter();
+        if (state.m_enabled && letter != '\0' && SameLetter(letter, character)) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
 bool Menu::ContainsMouse() const
 {
     if (!g_inputManager) {
@@ -143,7 +155,7 @@ int Menu::MenuWidth() const
 {
     int widest = 0;
     for (const MenuItem& item : m_items) {
-        const int width = TextWidth(item.m_label);
+        const int width = TextWidth(GetMenuItemState(item).m_label);
         if (width > widest) {
             widest = width;
         }
@@ -167,7 +179,7 @@ int Menu::ItemUnderMouse() const
     const int lineHeight = g_propFont.m_charHeight;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const MenuItem& item = m_items[i];
-        if (item.HasCommand() && m_top + item.m_y + 7 <= y &&
+        if (GetMenuItemState(item).m_enabled && m_top + item.m_y + 7 <= y &&
             y < m_top + item.m_y + lineHeight + 11) {
             return static_cast<int>(i);
         }
@@ -199,15 +211,15 @@ void Menu::StepSelection(int step)
     const int count = static_cast<int>(m_items.size());
     bool anyChoosable = false;
     for (const MenuItem& item : m_items) {
-        anyChoosable = anyChoosable || item.HasCommand();
+        anyChoosable = anyChoosable || GetMenuItemState(item).m_enabled;
     }
-    // A menu of separators only has nothing to stop at.
+    // A menu of separators and greyed items only has nothing to stop at.
     if (!anyChoosable) {
         return;
     }
     do {
         m_selected = (m_selected + count + step) % count;
-    } while (!m_items[static_cast<size_t>(m_selected)].HasCommand());
+    } while (!GetMenuItemState(m_items[static_cast<size_t>(m_selected)]).m_enabled);
 }
 
 void Menu::Advance()
@@ -228,8 +240,10 @@ void Menu::Advance()
 
     if (input.m_mouseVelX != 0 || input.m_mouseVelY != 0) {
         if (ContainsMouse()) {
+            // Over a separator or a greyed item nothing is selected, so a release there
+            // chooses nothing.
             const int under = ItemUnderMouse();
-            if (under != -1 && under != m_selected) {
+            if (under != m_selected) {
                 m_selected = under;
                 RequestFrames();
             }
@@ -239,13 +253,14 @@ void Menu::Advance()
     }
 
     for (int i = 0; i < input.m_numKeysTyped; ++i) {
-        if (MenuItem* item = FindItemByHotkey(static_cast<char>(input.m_keysTyped[i]))) {
+        if (MenuItem* item = FindChoosableByHotkey(static_cast<char>(input.m_keysTyped[i]))) {
             Activate(*item);
             return;
         }
     }
 
     if (m_selected >= 0 && static_cast<size_t>(m_selected) < m_items.size() &&
+        GetMenuItemState(m_items[static_cast<size_t>(m_selected)]).m_enabled &&
         (g_keyDowns[KeyCode::Enter] || input.m_lmbUnClicked)) {
         if (g_guiManager) {
             g_guiManager->m_cursor.m_capture = nullptr;

@@ -37,6 +37,8 @@ public:
 
     // The first item whose hotkey letter is `character`, ignoring case; null when none.
     MenuItem* FindItemByHotkey(char character);
+    // The same among the items that can be chosen now, by the hotkeys they show now.
+    MenuItem* FindChoosableByHotkey(char character);
     bool ContainsMouse() const;
     // Places the list's top-left at (x, y) and sizes it to its items; the size given is not
     // used.

@@ -125,11 +125,13 @@ void MenuBar::AddRecentFiles()
     if (!file) {
         return;
     }
-    file->AddSeparator();
-    if (!g_recentFilePaths) {
+    const std::vector<std::string> paths =
+        g_recentFilePaths ? g_recentFilePaths() : std::vector<std::string>();
+    if (paths.empty()) {
         return;
     }
-    for (const std::string& path : g_recentFilePaths()) {
+    file->AddSeparator();
+    for (const std::string& path : paths) {
         file->AddItem(FileName(path), "DocViewManager", "Open", path.c_str());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,3 +20,19 @@ struct MenuItem {
     // The letter the hotkey underlines; meaningful only with a hotkey inside the label.
     char HotkeyLetter() const;
 };
+
+// How an item shows at the moment it is drawn or chosen: a greyed item cannot be chosen, and an
+// item may show another label with its own hotkey while a state lasts ("Stop Recording").
+struct MenuItemState {
+    bool m_enabled = true;
+    std::string m_label;
+    int m_hotkeyIndex = -1;
+
+    char HotkeyLetter() const;
+};
+
+// The rules for items whose state changes; set by the application. Without them, and for an
+// item they leave alone (answering nullopt), the item is enabled and shows its own label.
+extern std::function<std::optional<MenuItemState>(const MenuItem&)> g_menuItemStateRules;
+
+MenuItemState GetMenuItemState(const MenuItem& item);

@@ -43,23 +43,30 @@ void Menu::DrawItem(const MenuItem& item, int x0, int y, int width) const
 {
     const Colour* colours = g_guiManager->m_colours;
     const int top = y + item.m_y;
+    const MenuItemState state = GetMenuItemState(item);
     if (!item.HasCommand()) {
         DrawHLine(x0 + 7, top + 3, width - 10, colours[GuiColour::FrameContrast2]);
         DrawHLine(x0 + 7, top + 4, width - 10, colours[GuiColour::FrameInverse]);
         return;
     }
+    // A greyed item's text is half way to the frame colour.
+    Colour text = colours[GuiColour::TextFrame];
+    if (!state.m_enabled) {
+        text.Blend(colours[GuiColour::Frame], 0.5f);
+    }
+    SetTextColour(text);
     const int left = x0 + 10;
-    const char* label = item.m_label.c_str();
+    const char* label = state.m_label.c_str();
     g_propFont.DrawText(static_cast<float>(left), static_cast<float>(top), label,
-                        static_cast<int>(item.m_label.size()));
-    if (item.HotkeyLetter() != '\0') {
-        const int start = left + g_propFont.GetTextWidth(label, item.m_hotkeyIndex);
-        const int letterWidth = g_propFont.GetTextWidth(label + item.m_hotkeyIndex, 1);
-        DrawHLine(start, top + g_propFont.m_charHeight, letterWidth,
-                  colours[GuiColour::TextFrame]);
+                        static_cast<int>(state.m_label.size()));
+    if (state.HotkeyLetter() != '\0') {
+        const int start = left + g_propFont.GetTextWidth(label, state.m_hotkeyIndex);
+        const int letterWidth = g_propFont.GetTextWidth(label + state.m_hotkeyIndex, 1);
+        DrawHLine(start, top + g_propFont.m_charHeight, letterWidth, text);
     }
     if (item.m_shortcutText) {
         DrawTextRight(g_propFont, static_cast<float>(x0 + width - 7), static_cast<float>(top),
                       "%s", item.m_shortcutText->c_str());
     }
+    SetTextColour(colours[GuiColour::TextFrame]);
 }

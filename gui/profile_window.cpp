@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kF6 = 117;
 constexpr int kRowHeight = 12;
+constexpr int kNameColumns = 24;
 constexpr Colour kPaper{255, 255, 255, 255};
 constexpr Colour kInk{0, 0, 0, 255};
 
@@ -25,9 +26,23 @@ std::string FormatProfileRow(int indent, const char* marker, const char* name, i
 {
     char row[256];
     const double perCall = calls > 0 ? milliseconds / calls : 0.0;
-    snprintf(row, sizeof row, "%*s%-*s%5d x%5.2f = %4.0f", indent + 1, marker, 24 - indent, name,
-             calls, perCall, milliseconds);
+    // A name too long for its column is cut, so that a space always parts it from the calls.
+    const int nameColumns = std::max(kNameColumns - indent, 1);
+    snprintf(row, sizeof row, "%*s%-*.*s %6d x%6.2f = %5.0f", indent + 1, marker, nameColumns,
+             nameColumns, name, calls, perCall, milliseconds);
     return row;
+}
+
+// Rows are 12 pixels apart, or further with a taller document font, so they never overlap.
+int ProfileWindow::RowHeight()
+{
+    return std::max(kRowHeight, g_mainFont.m_charHeight);
+}
+
+// The characters of a row, whatever its indent.
+int ProfileWindow::RowColumns()
+{
+    return static_cast<int>(FormatProfileRow(0, "|", "", 0, 0.0).size());
 }
 
 ProfileWindow::ProfileWindow(Widget* parent)
@@ -48,14 +63,16 @@ void ProfileWindow::Render()
         return;
     }
 
-    // Wide enough for a row in the document font, whatever its size.
-    m_width = std::max(m_width, 20 + 46 * g_mainFont.m_charWidth);
+    // Wide enough for a row in the document font, whatever its size; the heading and the
+    // "|Other" figures line up with the rows' columns.
+    const int rowWidth = RowColumns() * g_mainFont.m_charWidth;
+    m_width = std::max(m_width, 20 + rowWidth);
     DrawFilledBox(m_left, m_top, m_width, m_height, kPaper);
     SetTextColour(kInk);
     DrawTextLeft(g_mainFont, static_cast<float>(m_left + 3), static_cast<float>(m_top + 2),
                  "Flush: %s", g_profiler.m_flushBeforeTiming ? "Yes" : "No");
-    DrawTextRight(g_mainFont, static_cast<float>(m_left + 325), static_cast<float>(m_top + 10),
-                  "%s", "calls x avrg = total");
+    DrawTextRight(g_mainFont, static_cast<float>(m_left + 10 + rowWidth),
+                  static_cast<float>(m_top + 2), "%s", "calls x  avrg = total");
     m_y = m_top + 10;
     RenderChildren(g_profiler.RootElement(), 0, g_profiler.m_lengthOfLastSecond * 1000.0);
     m_height = m_y - m_top + 15;
@@ -81,30 +98,30 @@ void ProfileWindow::RenderChildren(const ProfiledElement& element, int indent,
 
         const InputManager* input = g_inputManager;
         if (input && input->m_lmbClicked && input->m_mouseX >= m_left &&
-            input->m_mouseX < m_left + m_width && input->m_mouseY > m_y + kRowHeight &&
-            input->m_mouseY < m_y + 2 * kRowHeight) {
+            input->m_mouseX < m_left + m_width && input->m_mouseY > m_y + RowHeight() &&
+            input->m_mouseY < m_y + 2 * RowHeight()) {
             ReleaseAssert(&child != &g_profiler.RootElement(),
                           "ProfileWindow::RenderElementProfile child==root");
             child.m_isExpanded = !child.m_isExpanded;
         }
 
-        m_y += kRowHeight;
+        m_y += RowHeight();
         const std::string row =
             FormatProfileRow(indent, marker, child.Name(), child.m_lastNumCalls, milliseconds);
         DrawTextLeft(g_mainFont, static_cast<float>(m_left + 10), static_cast<float>(m_y), "%s",
                      row.c_str());
         if (m_y > m_top + m_height) {
-            m_height += kRowHeight;
+            m_height += RowHeight();
         }
         if (child.m_isExpanded && child.HasChildren()) {
-            m_y += kRowHeight / 2;
+            m_y += RowHeight() / 2;
             RenderChildren(child, indent + 2, milliseconds);
-            m_y += kRowHeight / 2;
+            m_y += RowHeight() / 2;
         }
     }
-    m_y += kRowHeight;
+    m_y += RowHeight();
     const float otherX = static_cast<float>(m_left + 10 + indent * g_mainFont.m_charWidth);
     DrawTextLeft(g_mainFont, otherX, static_cast<float>(m_y), "%s", "|Other");
-    DrawTextLeft(g_mainFont, static_cast<float>(m_left + 290), static_cast<float>(m_y), "%4.0f",
-                 std::max(parentMilliseconds - listed, 0.0));
+    DrawTextRight(g_mainFont, static_cast<float>(m_left + 10 + RowColumns() * g_mainFont.m_charWidth),
+                  static_cast<float>(m_y), "%.0f", std::max(parentMilliseconds - listed, 0.0));
 }

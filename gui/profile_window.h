@@ -19,11 +19,13 @@ public:
 
 private:
     void RenderChildren(const ProfiledElement& element, int indent, double parentMilliseconds);
+    static int RowHeight();
+    static int RowColumns();
 
     int m_y = 0;  // the row being drawn
 };
 
-// One row: the marker right-aligned in indent + 1 columns, the name in 24 - indent, then
-// calls, milliseconds per call and milliseconds in all.
+// One row: the marker right-aligned in indent + 1 columns, the name in 24 - indent (cut when
+// longer), then after a space the calls, milliseconds per call and milliseconds in all.
 std::string FormatProfileRow(int indent, const char* marker, const char* name, int calls,
                              double milliseconds);

@@ -2,7 +2,9 @@
 
 #include "command/command_result.h"
 #include "command/command_sender.h"
+#include "gui/command_history.h"
 #include "gui/gui_manager.h"
+#include "gui/scoped_clip.h"
 #include "gui/status_bar_sources.h"
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"
@@ -12,7 +14,9 @@
 #include "platform/input_manager.h"
 #include "system/format_file_date.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 StatusBar* g_statusBar = nullptr;
 std::function<DocumentStatus(Widget& docView)> g_describeDocumentStatus;
@@ -109,46 +113,71 @@ void StatusBar::Render()
         return;
     }
     const Colour* palette = g_guiManager->m_colours;
+    DrawFilledBox(m_left, m_top, m_width, m_height, palette[GuiColour::Frame]);
+
+    // A message takes the left end, as wide as its text; the figures keep the right end and
+    // give up their least important fields (the leftmost) when the message needs the room.
+    int fieldsLeft = m_left;
     if (m_message[0] != '\0') {
-        DrawFilledBox(m_left, m_top, m_width, m_height,
+        const int length = static_cast<int>(strnlen(m_message, sizeof m_message));
+        const int width =
+            std::min(g_propFont.GetTextWidth(m_message, length) + 2 * kTextIndent, m_width);
+        DrawFilledBox(m_left, m_top, width, m_height,
                       m_isError ? kErrorFill : palette[GuiColour::FrameContrast3]);
         SetTextColour(kMessageText);
+        ScopedClip clip(m_left, m_top, width, m_height);
         g_propFont.DrawText(static_cast<float>(m_left + kTextIndent), static_cast<float>(m_top),
-                            m_message, static_cast<int>(sizeof m_message));
-        return;
-    }
-
-    DrawFilledBox(m_left, m_top, m_width, m_height, palette[GuiColour::Frame]);
-    SetTextColour(palette[GuiColour::TextFrame]);
-    RenderDocumentFields();
-    if (g_debuggerStatusText) {
+                            m_message, length);
+        fieldsLeft = m_left + width + kFieldGap;
+    } else if (g_debuggerStatusText) {
+        SetTextColour(palette[GuiColour::TextFrame]);
         if (const char* state = g_debuggerStatusText()) {
-            DrawTextLeft(g_propFont, static_cast<float>(m_left), static_cast<float>(m_top),
-                         "Status: %s", state);
+            fieldsLeft += DrawTextLeft(g_propFont, static_cast<float>(m_left),
+                                       static_cast<float>(m_top), "Status: %s", state) +
+                          kFieldGap;
         }
     }
+    SetTextColour(palette[GuiColour::TextFrame]);
+    RenderFields(fieldsLeft);
 }
 
-void StatusBar::RenderDocumentFields()
+void StatusBar::RenderFields(int leftLimit)
 {
+    // Right-aligned from the bar's right end leftwards, 40 pixels apart, while they fit.
+    int right = m_left + m_width - kTextIndent;
+    bool full = false;
+    const auto field = [&](const char* text) {
+        const int width = g_propFont.GetTextWidth(text, static_cast<int>(strlen(text)));
+        full = full || right - width < leftLimit;
+        if (full) {
+            return;
+        }
+        DrawTextRight(g_propFont, static_cast<float>(right), static_cast<float>(m_top), "%s",
+                      text);
+        right -= width + kFieldGap;
+    };
+
+    auto* history = dynamic_cast<CommandHistory*>(g_commandSender.FindReceiver("CommandHistory"));
+    const bool recording = history && history->IsRecording();
     Widget* view = GetCurrentDocView();
     if (!view || !g_describeDocumentStatus) {
+        if (recording) {
+            field("REC");
+        }
         return;
     }
     const DocumentStatus status = g_describeDocumentStatus(*view);
-
-    // Right-aligned from the bar's right end leftwards, 40 pixels apart.
-    int right = m_width - kTextIndent;
-    const auto field = [&](const char* text) {
-        const int width = DrawTextRight(g_propFont, static_cast<float>(right),
-                                        static_cast<float>(m_top), "%s", text);
-        right -= width + kFieldGap;
-    };
 
     char text[128];
     snprintf(text, sizeof text, "Ln %d, Col %d", status.m_cursorLine + 1,
              status.m_cursorColumn + 1);
     field(text);
+    if (recording) {
+        field("REC");
+    }
+    if (status.m_overwrite) {
+        field("OVR");
+    }
     if (status.m_hasFileTime) {
         char date[kFileDateTextSize];
         FormatFileDate(status.m_fileTime, date);

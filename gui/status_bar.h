@@ -6,8 +6,9 @@
 #include <cstdarg>
 
 // The strip along the bottom of the window. It shows a short message or error until the user
-// moves on (a key or button released after a second, or ten seconds in any case); otherwise
-// facts about the current document and the debugger's state. Reachable as "StatusBar".
+// moves on (a key or button released after a second, or ten seconds in any case) at its left
+// end, the debugger's state there otherwise, and facts about the current document at its right
+// end. Reachable as "StatusBar".
 class StatusBar : public Widget
 {
 public:
@@ -31,7 +32,9 @@ public:
 private:
     void SetMessage(bool isError, const char* format, va_list arguments)
         SCRIVLET_PRINTF_FORMAT(3, 0);
-    void RenderDocumentFields();
+    // The cursor, the recording and document figures, right-aligned, left of none of them
+    // further left than `leftLimit`.
+    void RenderFields(int leftLimit);
 };
 
 extern StatusBar* g_statusBar;

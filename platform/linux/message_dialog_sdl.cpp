@@ -58,7 +58,8 @@ ButtonSet ButtonsFor(MessageDialogKind kind)
     constexpr Uint32 kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     switch (kind) {
     case MessageDialogKind::YesNo:
-        return {2, {{kReturn, ResultYes, "Yes"}, {0, ResultNo, "No"}}};
+        // Escape answers No: the safe answer, as Cancel is where there is one.
+        return {2, {{kReturn, ResultYes, "Yes"}, {kEscape, ResultNo, "No"}}};
     case MessageDialogKind::YesNoCancel:
         return {3, {{kReturn, ResultYes, "Yes"}, {0, ResultNo, "No"}, {kEscape, ResultCancel, "Cancel"}}};
     case MessageDialogKind::OkCancel:

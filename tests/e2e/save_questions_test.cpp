@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -72,4 +74,28 @@ TEST_F(SaveQuestions, AltF4WithAMenuOpenAsksBeforeQuitting)
     AnswerQuestion("Return");
     EXPECT_TRUE(editor->WaitForExit(kPatience)) << "still running after the question";
     EXPECT_EQ(ReadText(a), "unsaved alpha\n");
+}
+
+TEST_F(SaveQuestions, EscapeAnswersAYesNoQuestionWithNo)
+{
+    const std::string a = m_appData.Path() + "/a.txt";
+    std::ofstream(a) << "alpha\n";
+    std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY, a}, "Scrivlet - [" + a + "]");
+    ASSERT_FALSE(m_window.empty());
+    Type("mine ");
+    ExpectTitle("Scrivlet - [" + a + " *]");
+    // Another program writes the file, a second later by its time.
+    std::ofstream(a) << "theirs\n";
+    const auto later = std::filesystem::last_write_time(a) + std::chrono::seconds(2);
+    std::filesystem::last_write_time(a, later);
+    ExpectTitle("Scrivlet - [" + a + " *!]");
+
+    // "Do you want to overwrite it?": Escape is No, and their text stays.
+    Key("ctrl+s");
+    AnswerQuestion("Escape");
+    EXPECT_TRUE(editor->IsRunning());
+    EXPECT_EQ(ReadText(a), "theirs\n");
+    Key("ctrl+s");
+    AnswerQuestion("Return");
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(a) == "mine alpha\n"; })) << ReadText(a);
 }

@@ -123,3 +123,34 @@ TEST_F(DocumentSaveTest, ChangedOnDiskAllowsAnHourOfDaylightSaving)
         EXPECT_EQ(document.IsChangedOnDisk(), changed) << "shifted by " << shift;
     }
 }
+
+TEST_F(DocumentSaveTest, SizeOnDiskFollowsEveryEditUndoAndLineEnding)
+{
+    Document document;
+    ASSERT_TRUE(LoadText(document, "alpha\r\nbeta\r\n\r\ngamma", "sized.txt"));
+    const std::string copy = Folder() + "/copy.txt";
+    const auto expectSizeOfASave = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(document.WriteFile(copy.c_str()));
+        EXPECT_EQ(document.GetSizeOnDisk(), static_cast<long long>(ReadBytes(copy).size()));
+    };
+    expectSizeOfASave("loading");
+    document.Insert(2, 0, 'x');
+    document.Insert(3, 0, '\n');
+    expectSizeOfASave("typing a letter and a line break");
+    document.Delete(5, 1);
+    document.Delete(0, 2);
+    expectSizeOfASave("deleting a letter and joining lines");
+    document.ReplaceInLine(0, 0, 2, "replaced");
+    expectSizeOfASave("replacing within a line");
+    int x = 0;
+    int y = 0;
+    while (document.Undo(&x, &y)) {
+    }
+    expectSizeOfASave("undoing everything");
+    while (document.Redo(&x, &y)) {
+    }
+    expectSizeOfASave("redoing everything");
+    document.SetLineEnding(Document::Unix);
+    expectSizeOfASave("a change of line ending");
+}

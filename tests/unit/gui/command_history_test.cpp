@@ -408,3 +408,20 @@ TEST_F(CommandHistoryTest, CloseButtonHidesTheOutputWindowAndTheDocumentTakesThe
 }
 
 }  // namespace
+
+TEST(ShownArguments, KeysWithoutAPictureShowAsWords)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\t", "Tab"},
+        {"\r", "Enter"},
+        {"\n", "Enter"},
+        {"\x1B", "0x1B"},
+        {"a", "a"},
+        {"a\tb\r\n", "a<Tab>b<Enter><Enter>"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& [arguments, shown] : cases) {
+        EXPECT_EQ(ShownArguments(arguments), shown);
+    }
+}

@@ -1,5 +1,6 @@
 #include "gui/container.h"
 #include "gui/menu_bar.h"
+#include "gui/menu_item.h"
 #include "lib/frame_rate_counter.h"
 #include "lib/key_codes.h"
 #include "platform/font.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -261,6 +263,54 @@ TEST_F(MenuBarTest, AContextMenuThatGoesWhileShownIsForgotten)
     EXPECT_EQ(m_bar.m_contextMenu, nullptr);
     MoveMouse(110, 115);
     Step(0.3, true);
+}
+
+TEST_F(MenuBarTest, GreyedItemsCannotBeChosenAndARelabelledItemAnswersToItsShownHotkey)
+{
+    // Cut greyed; "Select All" shown as "Drop All" with the D as its hotkey.
+    g_menuItemStateRules = [](const MenuItem& item) -> std::optional<MenuItemState> {
+        if (item.m_label == "Cut") {
+            return MenuItemState{false, item.m_label, item.m_hotkeyIndex};
+        }
+        if (item.m_label == "Select All") {
+            return MenuItemState{true, "Drop All", 0};
+        }
+        return std::nullopt;
+    };
+    Menu& edit = Titled("Edit");
+
+    Key(KeyCode::Alt, true);
+    Step();
+    Key('E', true);
+    Key('E', false);
+    Step();
+    Key(KeyCode::Alt, false);
+    Step();
+    TypeText("t");
+    Step();
+    EXPECT_FALSE(SentFromMenu()) << "Cut's hotkey chose a greyed item";
+    Tap(KeyCode::Down);
+    Tap(KeyCode::Down);
+    EXPECT_EQ(edit.m_items[static_cast<size_t>(edit.m_selected)].m_label, "Copy")
+        << "the greyed Cut is stepped over";
+    const auto [cutX, cutY] = ItemPoint(edit, "Cut");
+    Click(cutX, cutY);
+    EXPECT_FALSE(SentFromMenu()) << "a click chose a greyed item";
+
+    TypeText("s");
+    Step();
+    EXPECT_FALSE(SentFromMenu()) << "the hotkey of the label no longer shown";
+    TypeText("d");
+    Step();
+    EXPECT_EQ(LastReceived(), "MenuItem:SelectAll:");
+    g_menuItemStateRules = nullptr;
+}
+
+TEST_F(MenuBarTest, WithoutRecentFilesTheFileMenuEndsWithExit)
+{
+    const Menu& file = Titled("File");
+    ASSERT_FALSE(file.m_items.empty());
+    EXPECT_EQ(file.m_items.back().m_label, "Exit");
 }
 
 }  // namespace

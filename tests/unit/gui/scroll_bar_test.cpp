@@ -227,6 +227,39 @@ TEST_F(ScrollBarTest, DraggedThumbScrollsByWhatItsMovementCovers)
     EXPECT_EQ(During(1), Requests{});
 }
 
+TEST_F(ScrollBarTest, HorizontalThumbOfAVeryLongLineStaysLongEnoughToTakeAndReachesTheEnd)
+{
+    struct ThumbCase {
+        const char* what;
+        int total, page, position;
+        int left, length;  // the left edge relative to the bar's
+    };
+    // The track is 430 - 2 x 15 = 400 pixels; a lengthened thumb leaves 384 of them to travel,
+    // here one pixel for every 1024 units.
+    const std::vector<ThumbCase> cases = {
+        {"a quarter in view", 800, 200, 0, 15, 100},
+        {"a line a thousand pages wide, at its start", 393600, 384, 0, 15, 16},
+        {"the same line, half way", 393600, 384, 196608, 15 + 192, 16},
+        {"the same line, at its last page", 393600, 384, 393216, 15 + 384, 16},
+    };
+    for (const ThumbCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        m_owner.SetHorizontal(row.total, row.page, row.position);
+        const HScrollBar& bar = m_owner.m_horizontal;
+        EXPECT_EQ(bar.ThumbLeft() - kHLeft, row.left);
+        EXPECT_EQ(bar.ThumbRight() - bar.ThumbLeft() + 1, row.length);
+    }
+
+    // Dragging the short thumb by half the track it travels scrolls half the line.
+    m_owner.SetHorizontal(393600, 384, 0);
+    PressLeft(kHLeft + 20, kHTop + 7);
+    Step();
+    MoveMouse(kHLeft + 20 + 192, kHTop + 7);
+    EXPECT_EQ(During(2), (Requests{"HScroll 196608"}));
+    ReleaseLeft();
+    Step();
+}
+
 TEST_F(ScrollBarTest, HorizontalArrowsAlwaysAsk30AndTheTrackTheThumbLength)
 {
     struct ClickCase {

@@ -108,7 +108,7 @@ TEST_F(StatusBarTest, MessagesAreCutAt255Characters)
     EXPECT_EQ(std::string(m_bar->m_message), longText.substr(0, 255));
 }
 
-TEST_F(StatusBarTest, RenderFillsTheBarAndDrawsOnlyTheMessageWhenThereIsOne)
+TEST_F(StatusBarTest, AMessageTakesTheLeftEndAndTheDocumentFiguresKeepTheRight)
 {
     Widget view("DocView", nullptr, 20, 20);
     m_gui->m_currentDocView = [&view] { return &view; };
@@ -122,15 +122,24 @@ TEST_F(StatusBarTest, RenderFillsTheBarAndDrawsOnlyTheMessageWhenThereIsOne)
     const int left = m_bar->m_left;
     const int right = m_bar->m_left + m_bar->m_width;
 
-    // An error: red, with the message from ten pixels in and nothing at the right end.
+    // An error: red behind the message from ten pixels in; the figures stay at the right end,
+    // drawn on the frame colour.
     m_bar->ShowError("Can't save");
     ClearScreen(Colour{1, 2, 3, 255});
     m_bar->Render();
+    const uint32_t frame = Value(GuiColour::Frame);
     EXPECT_EQ(Pixel(left, 580), 0xC80000u);
-    EXPECT_FALSE(AnyPixelOtherThan(0xC80000u, right - 200, right));
-    EXPECT_TRUE(AnyPixelOtherThan(0xC80000u, left + 10, left + 100));
+    EXPECT_TRUE(AnyPixelOtherThan(0xC80000u, left + 10, left + 40));
+    EXPECT_EQ(Pixel(right - 1, 580), frame);
+    EXPECT_TRUE(AnyPixelOtherThan(frame, right - 200, right));
     EXPECT_EQ(Pixel(right, 580), 0x010203u);
-    EXPECT_EQ(described, nullptr);
+    EXPECT_EQ(described, &view);
+
+    // A message wider than the bar takes all of it, and nothing beyond: the figures give way.
+    m_bar->ShowMessage("%s", std::string(200, 'W').c_str());
+    m_bar->Render();
+    EXPECT_EQ(Pixel(right - 1, 580), Value(GuiColour::FrameContrast3));
+    EXPECT_EQ(Pixel(right, 580), 0x010203u);
 
     m_bar->ShowMessage("Saved");
     m_bar->Render();
@@ -139,7 +148,6 @@ TEST_F(StatusBarTest, RenderFillsTheBarAndDrawsOnlyTheMessageWhenThereIsOne)
     // No message: the frame colour, the document's fields at the right end.
     m_bar->m_message[0] = '\0';
     m_bar->Render();
-    const uint32_t frame = Value(GuiColour::Frame);
     EXPECT_EQ(Pixel(left, 580), frame);
     EXPECT_EQ(described, &view);
     EXPECT_TRUE(AnyPixelOtherThan(frame, right - 200, right));
