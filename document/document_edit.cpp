@@ -93,11 +93,13 @@ bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
                                                    static_cast<size_t>(length)),
                            text);
     LineAt(y).Replace(x, length, text);
+    ++m_changeCount;
     return true;
 }
 
 void Document::InsertNoUndo(int x, int y, char c)
 {
+    ++m_changeCount;
     DocumentLine& line = LineAt(y);
     x = std::min(x, line.Length());
     if (!IsLineBreak(c)) {
@@ -154,6 +156,7 @@ char Document::DeleteNoUndo(int x, int y)
     if (x < 0 || y < 0 || y >= Size()) {
         return 0;
     }
+    ++m_changeCount;
     DocumentLine& line = LineAt(y);
     const int length = line.Length();
     if (x == length && y + 1 < Size()) {
@@ -205,6 +208,7 @@ bool Document::Undo(int* outX, int* outY)
         case UndoRecord::Replaced:
             LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Added().size()),
                                         record->Removed());
+            ++m_changeCount;
             *outX = record->m_x + static_cast<int>(record->Removed().size());
             *outY = record->m_y;
             break;
@@ -249,6 +253,7 @@ bool Document::Redo(int* outX, int* outY)
         case UndoRecord::Replaced:
             LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Removed().size()),
                                         record->Added());
+            ++m_changeCount;
             *outX = record->m_x + static_cast<int>(record->Added().size());
             *outY = record->m_y;
             break;
