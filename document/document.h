@@ -142,6 +142,9 @@ public:
     bool m_readOnly = false;
     unsigned m_modTime = 0;
 
+    // Grows with every change to the text, undo and redo included.
+    unsigned m_changeCount = 0;
+
     bool m_forceNewUndoRecord = true;
     bool m_inUndoGroup = false;
     CachedList<UndoRecord*> m_undoRecords;
@@ -158,6 +161,10 @@ public:
     bool m_selecting = false;
     int m_selectionStartX = 0;
     int m_selectionStartY = 0;
+    // The line Enter last indented, and m_changeCount just after: while the text is as Enter
+    // left it, a cursor that leaves the line blank takes its indentation away. -1 for none.
+    int m_autoIndentLine = -1;
+    unsigned m_autoIndentChangeCount = 0;
 
 private:
     friend class LineLoader;

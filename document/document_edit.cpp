@@ -94,11 +94,13 @@ bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
                            text);
     LineAt(y).Replace(x, length, text);
     m_textBytes += static_cast<long long>(text.size()) - length;
+    ++m_changeCount;
     return true;
 }
 
 void Document::InsertNoUndo(int x, int y, char c)
 {
+    ++m_changeCount;
     DocumentLine& line = LineAt(y);
     x = std::min(x, line.Length());
     if (!IsLineBreak(c)) {
@@ -156,6 +158,7 @@ char Document::DeleteNoUndo(int x, int y)
     if (x < 0 || y < 0 || y >= Size()) {
         return 0;
     }
+    ++m_changeCount;
     DocumentLine& line = LineAt(y);
     const int length = line.Length();
     if (x == length && y + 1 < Size()) {
@@ -210,6 +213,7 @@ bool Document::Undo(int* outX, int* outY)
                                         record->Removed());
             m_textBytes += static_cast<long long>(record->Removed().size()) -
                            static_cast<long long>(record->Added().size());
+            ++m_changeCount;
             *outX = record->m_x + static_cast<int>(record->Removed().size());
             *outY = record->m_y;
             break;
@@ -256,6 +260,7 @@ bool Document::Redo(int* outX, int* outY)
                                         record->Added());
             m_textBytes += static_cast<long long>(record->Added().size()) -
                            static_cast<long long>(record->Removed().size());
+            ++m_changeCount;
             *outX = record->m_x + static_cast<int>(record->Added().size());
             *outY = record->m_y;
             break;

@@ -6,6 +6,7 @@
 #include "command/command_sender.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"
+#include "editor/auto_indent.h"
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
@@ -60,6 +61,9 @@ void DocView::Advance()
     }
 
     HandleMouse();
+    // Whatever took the cursor off a line Enter indented (a click, a find) leaves it unindented
+    // when blank.
+    TrimLeftAutoIndent(*m_doc);
     FollowCursor();
     OpenContextMenuIfAsked();
     LimitScrollTargets();

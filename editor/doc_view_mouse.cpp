@@ -1,8 +1,9 @@
-// Clicks, drags and double clicks on the text and the gutter.
+// Clicks, drags, double and triple clicks on the text and the gutter.
 
 #include "editor/doc_view.h"
 
 #include "document/document.h"
+#include "editor/line_edits.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
 #include "lib/key_codes.h"
@@ -46,6 +47,7 @@ void DocView::HandleMouse()
     const bool held = input.m_lmb && !othersCapture;
     const bool clicked = input.m_lmbClicked && !othersCapture;
     const bool doubleClicked = input.m_lmbDoubleClicked && !othersCapture;
+    const bool tripleClicked = input.m_lmbTripleClicked && !othersCapture;
     const int mouseX = input.m_mouseX;
     const int mouseY = input.m_mouseY;
     const bool over = ContainsPoint(mouseX, mouseY) && mouseY < m_top + m_height - kDeadBottomRows;
@@ -83,7 +85,9 @@ void DocView::HandleMouse()
     if (!over || overScrollBar) {
         return;
     }
-    if (doubleClicked) {
+    if (tripleClicked) {
+        SelectWholeLine(doc, hitY);
+    } else if (doubleClicked) {
         const int start = doc.GetWordStart(hitX, hitY);
         const int end = doc.GetWordEnd(hitX, hitY);
         if (start >= 0 && end >= 0) {

@@ -5,15 +5,18 @@
 #include "command/command_arguments.h"
 #include "command/command_result.h"
 #include "document/document.h"
+#include "editor/auto_indent.h"
 #include "editor/block_indent.h"
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_goto.h"
 #include "editor/document_save.h"
 #include "editor/highlighter_language.h"
+#include "editor/line_edits.h"
 #include "editor/paragraph_reformat.h"
 #include "editor/selection_edits.h"
 #include "editor/selection_text.h"
+#include "editor/word_deletion.h"
 #include "lib/string_utils.h"
 
 #include <cstring>
@@ -151,6 +154,15 @@ const Row<Action> kCommands[] = {
     {"MakeWritable", [](Document& doc, const char*) { MakeDocumentWritable(doc); }},
     {"StartUndoGroup", [](Document& doc, const char*) { doc.StartUndoGroup(); }},
     {"EndUndoGroup", [](Document& doc, const char*) { doc.EndUndoGroup(); }},
+    // Edits of the selected lines, or of the cursor's line when nothing is selected, and of
+    // the word beside the cursor.
+    {"ToggleCommentLines", [](Document& doc, const char*) { ToggleCommentLines(doc); }},
+    {"UnindentLines", [](Document& doc, const char*) { UnindentLines(doc); }},
+    {"DuplicateLines", [](Document& doc, const char*) { DuplicateLines(doc); }},
+    {"MoveLinesUp", [](Document& doc, const char*) { MoveLines(doc, -1); }},
+    {"MoveLinesDown", [](Document& doc, const char*) { MoveLines(doc, 1); }},
+    {"DeleteWordLeft", [](Document& doc, const char*) { DeleteWordLeft(doc); }},
+    {"DeleteWordRight", [](Document& doc, const char*) { DeleteWordRight(doc); }},
 };
 
 template <typename Handler, size_t Count>
@@ -180,6 +192,7 @@ char* HandleDocumentCommand(Document& doc, const char*, const char* command, con
             return nullptr;
         }
         (*move)(doc, SelectArgument(arguments));
+        TrimLeftAutoIndent(doc);
         return g_nothing;
     }
     if (const char* rest = AfterPrefix(command, "Get")) {
@@ -189,6 +202,7 @@ char* HandleDocumentCommand(Document& doc, const char*, const char* command, con
     if (const char* rest = AfterPrefix(command, "Set")) {
         if (const Action* set = FindHandler(kSetCommands, rest)) {
             (*set)(doc, arguments);
+            TrimLeftAutoIndent(doc);
         }
         return g_nothing;
     }
@@ -197,6 +211,7 @@ char* HandleDocumentCommand(Document& doc, const char*, const char* command, con
         return nullptr;
     }
     (*action)(doc, arguments);
+    TrimLeftAutoIndent(doc);
     return g_nothing;
 }
 

@@ -18,7 +18,8 @@ class Document;
 // Names beginning with "Cursor", "Get" or "Set" are looked up by the rest of the name. Answers
 // null for a command that matches no row (a "Cursor" name included), g_nothing when done
 // without a value (any other "Get" or "Set" name included), or a new character array for a
-// value, which the caller frees with DeleteCommandResult.
+// value, which the caller frees with DeleteCommandResult. A command that takes the cursor off
+// a line Enter indented and left blank takes that indentation away (editor/auto_indent.h).
 char* HandleDocumentCommand(Document& doc, const char* sender, const char* command,
                             const char* arguments);
 

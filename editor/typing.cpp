@@ -1,6 +1,7 @@
 // Typing one character at the cursor.
 
 #include "document/document.h"
+#include "editor/auto_indent.h"
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
@@ -73,6 +74,7 @@ void Backspace(Document& doc)
 
 // The new line starts with the old line's indentation, counted as its leading spaces plus a
 // tab size for every leading tab, in tabs and spaces or in spaces alone as the settings say.
+// A blank line that Enter itself indented gives its indentation on and keeps none.
 void Enter(Document& doc)
 {
     if (doc.m_selecting) {
@@ -91,6 +93,7 @@ void Enter(Document& doc)
     }
 
     UndoGroup group(doc);
+    TrimAutoIndentUnderCursor(doc);
     InsertAndMoveRight(doc, kEnter);
     const int y = doc.m_cursorY;
     while (IsSpace(doc.GetCharAt(0, y))) {
@@ -103,6 +106,9 @@ void Enter(Document& doc)
     }
     for (int i = 0; i < spaces; ++i) {
         InsertAndMoveRight(doc, ' ');
+    }
+    if (indentation > 0) {
+        NoteAutoIndent(doc);
     }
 }
 

@@ -92,12 +92,15 @@ void InputManager::Advance()
     m_rmbPrev = m_rmbDown;
 
     m_lmbDoubleClicked = false;
+    m_lmbTripleClicked = false;
     if (m_lmbPressed) {
         const double t = GetHighResTime();
-        if (t - m_lastClickTime < kDoubleClickSeconds) {
+        m_clickRun = t - m_lastClickTime < kDoubleClickSeconds ? m_clickRun + 1 : 1;
+        if (m_clickRun >= 2) {
             m_lmbDoubleClicked = true;
             m_lmbClicked = false;
         }
+        m_lmbTripleClicked = m_clickRun >= 3;
         m_repeatCount = 0;
         m_lastClickTime = t;
     }

@@ -110,6 +110,8 @@ public:
 
     // GetHighResTime of the last left press.
     double m_lastClickTime = 0.0;
+    // Left presses in a row, each within the double-click time of the one before.
+    int m_clickRun = 0;
 
     // Whole 70 ms periods since the last left press already reported as auto-repeat ticks.
     int m_repeatCount = 0;
@@ -154,6 +156,8 @@ public:
 
     // One-frame events.
     bool m_lmbDoubleClicked = false;
+    // The third quick press in a row, or a later one; a double click as well.
+    bool m_lmbTripleClicked = false;
     bool m_lmbRepeat = false;
     bool m_lmbClicked = false;
     bool m_mmbClicked = false;

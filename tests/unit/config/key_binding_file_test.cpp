@@ -209,7 +209,7 @@ TEST(ShippedKeyBindings, LoadCleanlyAndNeverClash)
         {"DocViewManager", "Save", nullptr, 'S', KeyModifier::Ctrl},
         {"CurrentDoc", "Undo", nullptr, 'Z', KeyModifier::Ctrl},
         {"CurrentDoc", "CursorLeft", "select=true", KeyCode::Left, KeyModifier::Shift},
-        {"CurrentDoc", "ToggleComment", nullptr, KeyCode::Slash, KeyModifier::Ctrl},
+        {"CurrentDoc", "ToggleCommentLines", nullptr, KeyCode::Slash, KeyModifier::Ctrl},
         {"GuiManager", "Exit", nullptr, KeyCode::F(4), KeyModifier::Alt},
     };
     for (const auto& row : expected) {

@@ -1,3 +1,4 @@
+#include "editor/document_commands.h"
 #include "lib/key_codes.h"
 #include "unit/editor/doc_view_fixture.h"
 
@@ -179,6 +180,43 @@ TEST_F(DocViewMouseTest, ADoubleClickSelectsTheWord)
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Anchor(), Position(6, 2));
     EXPECT_EQ(Cursor(), Position(16, 2));
+}
+
+TEST_F(DocViewMouseTest, ATripleClickSelectsTheLine)
+{
+    const struct {
+        int line;
+        Position anchor, cursor;
+    } rows[] = {
+        {2, {0, 2}, {0, 3}},
+        {19, {0, 19}, {16, 19}},  // the last line runs to its end
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ResetCursor();
+        Step(0.5);
+        for (int press = 0; press < 3; ++press) {
+            PressLeft(ColumnX(8), LineY(row.line));
+            Step(0.05);
+            ReleaseLeft();
+            Step(0.05);
+        }
+        EXPECT_TRUE(Doc().m_selecting);
+        EXPECT_EQ(Anchor(), row.anchor);
+        EXPECT_EQ(Cursor(), row.cursor);
+    }
+}
+
+TEST_F(DocViewMouseTest, AClickOffALineEnterIndentedTakesItsIndentationAway)
+{
+    Load("    a");
+    Doc().SetCursor(5, 0, false);
+    InsertChar(Doc(), '\r');
+    Step();
+    EXPECT_EQ(std::string(Doc().GetLine(1)), "    ");
+    Click(ColumnX(2), LineY(0));
+    EXPECT_EQ(Cursor(), Position(2, 0));
+    EXPECT_EQ(std::string(Doc().GetLine(1)), "");
 }
 
 TEST_F(DocViewMouseTest, ThePointerIsAnIBeamOverTheTextOnly)

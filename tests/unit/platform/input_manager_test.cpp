@@ -344,15 +344,21 @@ TEST_F(InputManagerTest, TwoPressesMakeADoubleClickWhenLessThanAQuarterSecondApa
 TEST_F(InputManagerTest, AThirdQuickPressIsAgainADoubleClick)
 {
     std::vector<bool> doubles;
-    for (int press = 0; press < 3; ++press) {
+    std::vector<bool> triples;
+    for (int press = 0; press < 5; ++press) {
+        // The fifth press comes too late to continue the run.
+        Wait(press == 4 ? 0.3 : 0.0);
         m_input.HandleMouseButton(MouseButton::Left, true);
         m_input.Advance();
         doubles.push_back(m_input.m_lmbDoubleClicked);
+        triples.push_back(m_input.m_lmbTripleClicked);
         m_input.HandleMouseButton(MouseButton::Left, false);
         m_input.Advance();
+        EXPECT_FALSE(m_input.m_lmbTripleClicked);
         Wait(0.2);
     }
-    EXPECT_EQ(doubles, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(doubles, (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(triples, (std::vector<bool>{false, false, true, true, false}));
 }
 
 TEST_F(InputManagerTest, AHeldButtonRepeatsAfter280MsThenOncePer70MsPeriod)
