@@ -2,6 +2,7 @@
 
 #include "gui/gui_manager.h"
 #include "gui/menu.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -54,7 +55,9 @@ void Menu::DrawItem(const MenuItem& item, int x0, int y, int width) const
                         static_cast<int>(item.m_label.size()));
     if (item.HotkeyLetter() != '\0') {
         const int start = left + g_propFont.GetTextWidth(label, item.m_hotkeyIndex);
-        const int letterWidth = g_propFont.GetTextWidth(label + item.m_hotkeyIndex, 1);
+        const int letterWidth = g_propFont.GetTextWidth(
+            label + item.m_hotkeyIndex,
+            NextCharIndex(item.m_label, item.m_hotkeyIndex) - item.m_hotkeyIndex);
         DrawHLine(start, top + g_propFont.m_charHeight, letterWidth,
                   colours[GuiColour::TextFrame]);
     }
