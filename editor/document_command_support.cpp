@@ -5,6 +5,7 @@
 #include "editor/doc_view.h"
 #include "editor/highlighter_language.h"
 #include "gui/status_bar.h"
+#include "lib/utf8_cut.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -40,7 +41,7 @@ void ShowStatus(bool error, const char* format, va_list arguments)
         return;
     }
     char text[256];
-    vsnprintf(text, sizeof text, format, arguments);
+    FormatUtf8Cut(text, sizeof text, format, arguments);
     if (error) {
         g_statusBar->ShowError("%s", text);
     } else {

@@ -1,6 +1,7 @@
 #include "editor/file_list_rows.h"
 
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
 
 #include <cstdlib>
 #include <string>
@@ -110,8 +111,10 @@ std::string ShortenPathLabel(const std::string& text, int maxWidth,
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
         const size_t begin = cuts[k];
         const size_t end = cuts[k + 1];
-        if (end - begin > 2) {
-            shortPart += text.substr(begin, 2);
+        // The "/" and the folder's first character, whole.
+        const size_t kept = static_cast<size_t>(NextCharIndex(text, static_cast<int>(begin) + 1));
+        if (end > kept) {
+            shortPart += text.substr(begin, kept - begin);
         } else {
             shortPart += text.substr(begin, end - begin);
         }

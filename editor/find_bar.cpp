@@ -14,6 +14,7 @@
 #include "lib/debug_utils.h"
 #include "lib/regex.h"
 #include "lib/string_utils.h"
+#include "platform/windows_1252.h"
 
 namespace {
 
@@ -123,6 +124,10 @@ void FindBar::OpenBar()
         std::string text;
         if (!GetSelectedText(doc, &text)) {
             text = doc.GetWordAt(doc.m_cursorX, doc.m_cursorY);
+        }
+        // The box holds UTF-8; a search turns it back into the document's bytes.
+        if (doc.m_encoding == Document::Encoding::Windows1252) {
+            text = Windows1252ToUtf8(text);
         }
         m_findBox->SetText(text.c_str());
     }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -173,17 +174,22 @@ void EditBox::TypeChar(char character)
 
 void EditBox::InsertText(const char* text)
 {
-    bool truncated = false;
-    for (const char* c = text; *c; ++c) {
-        if (Length() >= kMaxLength) {
-            truncated = true;
+    // Whole characters only: one that does not fit is left out with all that follows it.
+    const std::string_view insert(text);
+    size_t fits = 0;
+    while (fits < insert.size()) {
+        const size_t next = static_cast<size_t>(NextCharIndex(insert, static_cast<int>(fits)));
+        if (static_cast<size_t>(Length()) + next > static_cast<size_t>(kMaxLength)) {
             break;
         }
-        m_text.insert(static_cast<size_t>(m_cursor), 1, *c);
-        ++m_cursor;
+        fits = next;
+    }
+    if (fits > 0) {
+        m_text.insert(static_cast<size_t>(m_cursor), insert.substr(0, fits));
+        m_cursor += static_cast<int>(fits);
         m_modified = true;
     }
-    if (truncated || Length() >= kMaxLength) {
+    if (fits < insert.size() || Length() >= kMaxLength) {
         ReportTruncation();
     }
     m_anchor = m_cursor;

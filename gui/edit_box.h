@@ -65,10 +65,13 @@ public:
 private:
     int Length() const { return static_cast<int>(m_text.size()); }
     bool HasSelection() const { return m_cursor != m_anchor; }
-    // The character at `index`, or NUL outside the text.
-    char CharAt(int index) const;
-    // Whether a word boundary lies before index `index` for a word of `reference`s.
-    bool IsBoundary(char reference, int index) const;
+    // The code point of the character that starts at `index`, before `index` or after the one
+    // at `index`; NUL outside the text. Indexes are character boundaries.
+    char32_t CodePointAt(int index) const;
+    char32_t CodePointBefore(int index) const;
+    char32_t CodePointAfterNext(int index) const;
+    // Whether the character `c` (NUL: outside the text) ends a word of `reference`s.
+    static bool IsBoundary(char32_t reference, char32_t c);
     int WordLeft() const;
     int WordRight() const;
 

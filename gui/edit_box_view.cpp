@@ -8,12 +8,14 @@
 #include "lib/hi_res_time.h"
 #include "lib/key_codes.h"
 #include "lib/profile_section.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
 #include "platform/window_manager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -33,20 +35,25 @@ constexpr int kMaxDrawnCharacters = 9999;
 
 int EditBox::IndexAtMouse(int mouseX) const
 {
-    // The first index whose prefix is wider than the distance, or the length. Prefix widths
-    // only grow with the index, so halving the range finds it.
+    // The first character boundary whose prefix is wider than the distance, or the length.
+    // Prefix widths only grow with the index, so halving the range of boundaries finds it.
     const int distance = mouseX - m_left + m_scroll - kMouseOffset;
-    int low = 0;
-    int high = Length();
+    std::vector<int> boundaries;
+    for (int i = 0; i < Length(); i = NextCharIndex(m_text, i)) {
+        boundaries.push_back(i);
+    }
+    boundaries.push_back(Length());
+    size_t low = 0;
+    size_t high = boundaries.size() - 1;
     while (low < high) {
-        const int middle = (low + high) / 2;
-        if (g_propFont.GetTextWidth(m_text.c_str(), middle) > distance) {
+        const size_t middle = (low + high) / 2;
+        if (g_propFont.GetTextWidth(m_text.c_str(), boundaries[middle]) > distance) {
             high = middle;
         } else {
             low = middle + 1;
         }
     }
-    return low;
+    return boundaries[low];
 }
 
 void EditBox::Update()

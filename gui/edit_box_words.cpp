@@ -1,34 +1,57 @@
 // Word moves and the word under the cursor. A word is a run of letters and digits, a run of
-// other visible characters, or a run of white space.
+// other visible characters, or a run of white space. The text is UTF-8 and every step is a
+// whole character: a non-ASCII character belongs to words as IsWordCodePoint says, so "café"
+// is one word; a byte that is not UTF-8 is one character of the visible kind.
 
 #include "gui/edit_box.h"
 
 #include "lib/string_utils.h"
+#include "lib/utf8.h"
+#include "lib/word_chars.h"
 
 #include <cctype>
 
 namespace {
 
-bool IsAlphanumeric(char c)
+bool IsSpaceCodePoint(char32_t c)
 {
-    return isalnum(static_cast<unsigned char>(c)) != 0;
+    return c < 0x80 && IsSpace(static_cast<char>(c));
+}
+
+bool IsAlphanumeric(char32_t c)
+{
+    return c < 0x80 ? isalnum(static_cast<int>(c)) != 0 : IsWordCodePoint(c);
 }
 
 }  // namespace
 
-char EditBox::CharAt(int index) const
-{
-    return index >= 0 && index < Length() ? m_text[static_cast<size_t>(index)] : '\0';
-}
-
-bool EditBox::IsBoundary(char reference, int index) const
+char32_t EditBox::CodePointAt(int index) const
 {
     if (index < 0 || index >= Length()) {
+        return U'\0';
+    }
+    const Utf8Char c = DecodeUtf8(m_text.data() + index, static_cast<size_t>(Length() - index));
+    // A byte that is not UTF-8 is neither a letter nor a space, whatever its value.
+    return c.valid ? c.codePoint : U'\x7F';
+}
+
+char32_t EditBox::CodePointBefore(int index) const
+{
+    return index > 0 ? CodePointAt(PrevCharIndex(m_text, index)) : U'\0';
+}
+
+char32_t EditBox::CodePointAfterNext(int index) const
+{
+    return index < Length() ? CodePointAt(NextCharIndex(m_text, index)) : U'\0';
+}
+
+bool EditBox::IsBoundary(char32_t reference, char32_t c)
+{
+    if (c == U'\0') {
         return true;
     }
-    const char c = m_text[static_cast<size_t>(index)];
-    if (IsSpace(c)) {
-        return !IsSpace(reference);
+    if (IsSpaceCodePoint(c)) {
+        return !IsSpaceCodePoint(reference);
     }
     return IsAlphanumeric(reference) != IsAlphanumeric(c);
 }
@@ -39,13 +62,13 @@ int EditBox::WordLeft() const
     if (position == 0) {
         return position;
     }
-    const char reference = CharAt(position - 1);
+    const char32_t reference = CodePointBefore(position);
     do {
-        --position;
-    } while (!IsBoundary(reference, position - 1));
-    if (!IsSpace(reference)) {
-        while (position > 0 && IsSpace(CharAt(position - 1))) {
-            --position;
+        position = PrevCharIndex(m_text, position);
+    } while (!IsBoundary(reference, CodePointBefore(position)));
+    if (!IsSpaceCodePoint(reference)) {
+        while (position > 0 && IsSpaceCodePoint(CodePointBefore(position))) {
+            position = PrevCharIndex(m_text, position);
         }
     }
     return position;
@@ -58,13 +81,15 @@ int EditBox::WordRight() const
         return position;
     }
     // The second character to the right; the end of the text is neither space nor word.
-    const char reference = CharAt(position + 1);
+    const char32_t reference = CodePointAfterNext(position);
+    int passed = position;
     do {
-        ++position;
-    } while (position < Length() && !IsBoundary(reference, position - 1));
-    if (!IsSpace(reference)) {
-        while (position < Length() && IsSpace(CharAt(position + 1))) {
-            ++position;
+        passed = position;
+        position = NextCharIndex(m_text, position);
+    } while (position < Length() && !IsBoundary(reference, CodePointAt(passed)));
+    if (!IsSpaceCodePoint(reference)) {
+        while (position < Length() && IsSpaceCodePoint(CodePointAfterNext(position))) {
+            position = NextCharIndex(m_text, position);
         }
     }
     return position;
@@ -75,10 +100,10 @@ int EditBox::WordStart() const
     if (m_cursor == 0) {
         return 0;
     }
-    const char reference = CharAt(m_cursor - 1);
-    int i = m_cursor - 1;
-    while (i > 0 && !IsBoundary(reference, i - 1)) {
-        --i;
+    int i = PrevCharIndex(m_text, m_cursor);
+    const char32_t reference = CodePointAt(i);
+    while (i > 0 && !IsBoundary(reference, CodePointBefore(i))) {
+        i = PrevCharIndex(m_text, i);
     }
     return i;
 }
@@ -88,10 +113,10 @@ int EditBox::WordEnd() const
     if (m_cursor == Length()) {
         return Length();
     }
-    const char reference = CharAt(m_cursor + 1);
+    const char32_t reference = CodePointAfterNext(m_cursor);
     int i = m_cursor;
-    while (i < Length() && !IsBoundary(reference, i)) {
-        ++i;
+    while (i < Length() && !IsBoundary(reference, CodePointAt(i))) {
+        i = NextCharIndex(m_text, i);
     }
     return i;
 }

@@ -5,6 +5,7 @@
 #include "gui/scoped_clip.h"
 #include "lib/frame_rate_counter.h"
 #include "lib/profile_section.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -56,7 +57,8 @@ void MenuBar::RenderTitles() const
         g_propFont.DrawText(static_cast<float>(menu->m_titleLeft), 3.0f, title,
                             static_cast<int>(menu->m_title.size()));
         if (!menu->m_title.empty()) {
-            DrawHLine(menu->m_titleLeft, lineHeight + 2, g_propFont.GetTextWidth(title, 1), colour);
+            DrawHLine(menu->m_titleLeft, lineHeight + 2,
+                      g_propFont.GetTextWidth(title, NextCharIndex(menu->m_title, 0)), colour);
         }
     }
 }

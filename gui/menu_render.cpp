@@ -2,6 +2,7 @@
 
 #include "gui/gui_manager.h"
 #include "gui/menu.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -61,7 +62,9 @@ void Menu::DrawItem(const MenuItem& item, int x0, int y, int width) const
                         static_cast<int>(state.m_label.size()));
     if (state.HotkeyLetter() != '\0') {
         const int start = left + g_propFont.GetTextWidth(label, state.m_hotkeyIndex);
-        const int letterWidth = g_propFont.GetTextWidth(label + state.m_hotkeyIndex, 1);
+        const int letterWidth = g_propFont.GetTextWidth(
+            label + state.m_hotkeyIndex,
+            NextCharIndex(state.m_label, state.m_hotkeyIndex) - state.m_hotkeyIndex);
         DrawHLine(start, top + g_propFont.m_charHeight, letterWidth, text);
     }
     if (item.m_shortcutText) {

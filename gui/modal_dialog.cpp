@@ -1,6 +1,7 @@
 #include "gui/modal_dialog.h"
 
 #include "gui/gui_manager.h"
+#include "lib/utf8_cut.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/window_manager.h"
@@ -34,7 +35,7 @@ void ModalDialog::AddLine(const char* format, ...)
     char line[512];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(line, sizeof line, format, arguments);
+    FormatUtf8Cut(line, sizeof line, format, arguments);
     va_end(arguments);
     m_lines.emplace_back(line);
 }

@@ -9,6 +9,7 @@
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"
 #include "lib/string_utils.h"
+#include "lib/utf8_cut.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -59,7 +60,7 @@ StatusBar::~StatusBar()
 
 void StatusBar::SetMessage(bool isError, const char* format, va_list arguments)
 {
-    vsnprintf(m_message, sizeof m_message, format, arguments);
+    FormatUtf8Cut(m_message, sizeof m_message, format, arguments);
     m_messageTime = GetHighResTime();
     m_isError = isError;
 }

@@ -4,6 +4,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hotkey_registry.h"
 #include "lib/profile_section.h"
+#include "lib/utf8.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -69,7 +70,7 @@ void TextButton::Render()
     g_propFont.DrawText(static_cast<float>(x), static_cast<float>(y), label, length);
     if (m_hotkeyIndex >= 0) {
         const int start = x + g_propFont.GetTextWidth(label, m_hotkeyIndex);
-        const int end = x + g_propFont.GetTextWidth(label, m_hotkeyIndex + 1);
+        const int end = x + g_propFont.GetTextWidth(label, NextCharIndex(m_label, m_hotkeyIndex));
         DrawHLine(start, y + lineHeight - 1, end - start, kLabelColour);
     }
 }

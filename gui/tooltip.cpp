@@ -2,6 +2,7 @@
 
 #include "gui/gui_manager.h"
 #include "lib/string_utils.h"
+#include "lib/utf8_cut.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/input_manager.h"
@@ -29,7 +30,7 @@ void Tooltip::SetTooltip(int left, int top, int width, const Colour& colour, con
     if (!MouseWithin(left, top, width, m_height)) {
         return;
     }
-    snprintf(m_text, sizeof m_text, "%s", text ? text : "");
+    CopyUtf8Cut(m_text, sizeof m_text, text ? text : "");
     m_left = left;
     m_top = top;
     m_colour = colour;

@@ -55,7 +55,12 @@ bool FileSearcher::FirstChunk(const SearchPattern& pattern, bool wholeWord)
     if (!m_reader.Next(&m_chunk)) {
         return false;
     }
-    if (!(m_mustKnowEncoding || pattern.DependsOnEncoding(wholeWord)) || !IsValidUtf8(m_chunk)) {
+    // A "k" or an "s" found caselessly needs the encoding only where the file may hold their
+    // non-ASCII partners; a larger file is read through as it is for any other such search.
+    const bool partners =
+        pattern.FoldsBeyondAscii() && (!m_reader.AtEnd() || HoldsNonAsciiCasePartner(m_chunk));
+    if (!(m_mustKnowEncoding || pattern.DependsOnEncoding(wholeWord) || partners) ||
+        !IsValidUtf8(m_chunk)) {
         return true;
     }
     // Most files are one piece. A larger one is read through to its end first, and from its

@@ -82,6 +82,7 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
     m_hasSingleByte = false;
     m_plainText = !regularExpression;
     m_caselessNonAscii = false;
+    m_foldsBeyondAscii = false;
     if (findText.empty()) {
         *error = "Nothing to find";
         return false;
@@ -105,6 +106,8 @@ bool SearchPattern::Compile(const std::string& findText, bool regularExpression,
         const auto nonAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
         m_caselessNonAscii =
             !matchCase && std::any_of(findText.begin(), findText.end(), nonAscii);
+        m_foldsBeyondAscii = !matchCase && m_plainText &&
+                             findText.find_first_of("kKsS") != std::string::npos;
     }
     return true;
 }
@@ -127,6 +130,12 @@ bool SearchPattern::CompileFor(Compiled& compiled, const std::string& expression
     compiled.useBuffer = !rareByte && MatchesLineByLineInABuffer(expression) &&
                          compiled.buffer.Compile(expression.c_str(), caseless, true, text);
     return true;
+}
+
+bool HoldsNonAsciiCasePartner(std::string_view text)
+{
+    return text.find("\xE2\x84\xAA") != std::string_view::npos ||
+           text.find("\xC5\xBF") != std::string_view::npos;
 }
 
 bool SearchPattern::DependsOnEncoding(bool wholeWord) const

@@ -27,6 +27,10 @@ public:
     // the same lines either way (its bytes never start or end inside a valid sequence), so it
     // needs no look at the file first.
     bool DependsOnEncoding(bool wholeWord) const;
+    // Whether a caseless plain text holds "k" or "s", which in UTF-8 also match KELVIN SIGN
+    // and LONG S: a file that holds one of those (HoldsNonAsciiCasePartner) must be known to be
+    // UTF-8 to be searched as the document searches it; any other is searched as bytes.
+    bool FoldsBeyondAscii() const { return m_foldsBeyondAscii; }
 
     // One match of the expression in a line (no line end), as MatchInLine has it.
     int MatchLine(std::string_view line, int start, int* offsets, bool wholeWord,
@@ -67,7 +71,12 @@ private:
     bool m_hasSingleByte = false;
     bool m_plainText = false;  // the find text taken as it stands, not as an expression
     bool m_caselessNonAscii = false;
+    bool m_foldsBeyondAscii = false;
 };
+
+// Whether text holds a character whose caseless partner is an ASCII letter: KELVIN SIGN (k) or
+// LONG S (s), in UTF-8.
+bool HoldsNonAsciiCasePartner(std::string_view text);
 
 // The expression a find text stands for: the text itself for a regular expression, otherwise
 // the text with every character the engine treats specially escaped.

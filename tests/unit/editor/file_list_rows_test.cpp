@@ -96,6 +96,9 @@ TEST(FileListRows, LongFolderLabelsLoseTheirMiddleFoldersFirst)
         {"/home/user/projects/editor/", 24, "/home/u/projects/editor/", true},
         {"/home/user/projects/editor/", 20, "/home/u/p/editor/", true},
         {"/home/user/projects/editor/", 5, "/home/u/p/e/", true},
+        // A folder keeps its first character whole.
+        {"/home/\xC3\xBCser/\xE2\x82\xAC" "ditor/", 10, "/home/\xC3\xBC/\xE2\x82\xAC/", true},
+        {"/home/\xC3\xBC/x/", 5, "/home/\xC3\xBC/x/", true},
     };
     for (const Case& c : cases) {
         bool shortened = false;

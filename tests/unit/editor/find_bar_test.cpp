@@ -305,6 +305,49 @@ TEST_F(FindBarTest, OpeningTakesTheSelectionOrTheWordAtTheCursor)
     m_gui->m_currentDocView = [this] { return m_doc; };
 }
 
+// A Windows-1252 document's selection reaches the UTF-8 Find box as its characters, and the
+// searches and replacements made from the box work on the document's own bytes.
+TEST_F(FindBarTest, AWindows1252SelectionIsFoundAndReplacedAsTheDocumentsBytes)
+{
+    auto* view = Adopt<DocView>(m_doc->m_parent);
+    DocumentFixture files;
+    ASSERT_TRUE(files.LoadText(view->GetDocument(), "caf\xE9 \x80 caf\xE9\n"));
+    m_gui->m_currentDocView = [view] { return view; };
+    Document& doc = view->GetDocument();
+    ASSERT_EQ(doc.m_encoding, Document::Encoding::Windows1252);
+
+    struct Case {
+        int fromX, toX;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 4, "caf\xC3\xA9"},
+        {5, 6, "\xE2\x82\xAC"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.expected);
+        doc.SetCursor(row.fromX, 0, false);
+        doc.SetCursor(row.toX, 0, true);
+        Send("test", "FindBar", "close");
+        Send("test", "FindBar", "open");
+        EXPECT_EQ(m_bar.m_findBox->GetText(), row.expected);
+    }
+
+    // Replace mode opened on the first "caf\xE9": a press replaces that match with the bytes
+    // of the typed characters and selects the next one.
+    doc.SetCursor(0, 0, false);
+    doc.SetCursor(4, 0, true);
+    Send("test", "FindBar", "setMode", "mode=1");
+    ASSERT_EQ(m_bar.m_findBox->GetText(), "caf\xC3\xA9");
+    m_bar.m_replaceBox->SetText("\xE2\x82\xAC\xC3\xA9");
+    Send("test", "FindBar", "ReplaceInDoc");
+    EXPECT_EQ(DocumentFixture::AllText(doc), "\x80\xE9 \x80 caf\xE9\n");
+    EXPECT_EQ(doc.m_selectionStartX, 5);
+    EXPECT_EQ(doc.m_cursorX, 9);
+    Send("test", "FindBar", "close");
+    m_gui->m_currentDocView = [this] { return m_doc; };
+}
+
 // "..." asks the desktop's folder chooser (a stand-in script on the PATH) on a thread of its
 // own; its answer reaches the Path box in a later frame, and a cancel keeps the start folder.
 TEST_F(FindBarTest, TheFolderBrowserFillsThePathBoxOrSaysItFailed)

@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
+#include "lib/utf8.h"
 #include "unit/gui/controls_fixture.h"
 
 #include <algorithm>
@@ -73,16 +74,22 @@ TEST_F(EditBoxTest, InsertingStopsAtTheLimitAndReportsTruncation)
         const char* argument;
         const char* inserted;
         bool reported;
+        const char* clipboard = "0123456789";
     };
+    // The limit never cuts a character: one that does not fit whole stays out.
     const Row rows[] = {
         {"typed into 4095", 4095, "insert_text", "x", "x", true},
         {"typed into 4096", 4096, "insert_text", "x", "", true},
         {"10 pasted into 4090", 4090, "paste", nullptr, "012345", true},
         {"10 pasted into 4000", 4000, "paste", nullptr, "0123456789", false},
+        {"e-acute typed into 4094", 4094, "insert_text", "\xC3\xA9", "\xC3\xA9", true},
+        {"e-acute typed into 4095", 4095, "insert_text", "\xC3\xA9", "", true},
+        {"euro signs pasted into 4090", 4090, "paste", nullptr, "\xE2\x82\xAC\xE2\x82\xAC",
+         true, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        g_clipboard.SetText("0123456789", 11);
+        g_clipboard.SetText(row.clipboard, static_cast<int>(strlen(row.clipboard)) + 1);
         const std::string start(static_cast<size_t>(row.startLength), '-');
         m_box->SetText(start.c_str());
         Send("cursorEnd");
@@ -256,6 +263,10 @@ TEST_F(EditBoxTest, DoubleClickSelectsTheWordUnderTheMouse)
         {"foo bar", 5, 4, 7},
         {"foo bar", 1, 0, 3},
         {"", 0, 0, 0},
+        // A non-ASCII letter belongs to the word; a sign does not.
+        {"caf\xC3\xA9 x", 2, 0, 5},
+        {"\xC3\xA9t\xC3\xA9s x", 3, 0, 6},
+        {"a\xE2\x82\xAC\xE2\x82\xAC" "b", 5, 1, 7},
     };
     m_box->SetRect(100, 100, 200, 20);
     for (const Row& row : rows) {
@@ -388,4 +399,88 @@ TEST_F(EditBoxTest, DrawScrollsToKeepTheCursorFortyPixelsFromTheEnds)
     m_box->m_cursorVisible = true;
     m_box->Draw(true);
     EXPECT_EQ(m_box->m_scroll, 0);
+}
+
+// Every move, deletion and click keeps the cursor and the anchor on character boundaries, and
+// word moves take a non-ASCII letter as part of a word.
+TEST_F(EditBoxTest, CursorNeverStopsInsideACharacter)
+{
+    // a, e-acute, euro, a four-byte emoji, space, x with a combining tilde, a byte that is not
+    // UTF-8, CJK.
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 x\xCC\x83\xFF\xE4\xB8\xAD";
+    std::vector<int> boundaries;
+    for (int i = 0; i < static_cast<int>(text.size()); i = NextCharIndex(text, i)) {
+        boundaries.push_back(i);
+    }
+    boundaries.push_back(static_cast<int>(text.size()));
+    const auto isBoundary = [&](int index) {
+        return std::find(boundaries.begin(), boundaries.end(), index) != boundaries.end();
+    };
+
+    for (const char* command : {"cursorLeft", "cursorRight", "cursorWordLeft", "cursorWordRight",
+                                "cursorHome", "cursorEnd", "delete", "cut", "backspace"}) {
+        for (const int from : boundaries) {
+            for (const char* select : {"select=false", "select=true"}) {
+                SCOPED_TRACE(std::string(command) + " from " + std::to_string(from) + " " + select);
+                m_box->SetText(text.c_str());
+                Send("cursorHome");
+                while (m_box->m_cursor < from) {
+                    Send("cursorRight", select);
+                }
+                if (std::string(command) == "backspace") {
+                    Type("\b");
+                } else {
+                    Send(command, select);
+                }
+                EXPECT_TRUE(isBoundary(m_box->m_cursor)) << m_box->m_cursor;
+                EXPECT_TRUE(isBoundary(m_box->m_anchor)) << m_box->m_anchor;
+                // Only whole characters go: what is left is the text's own characters.
+                std::string left = m_box->m_text;
+                left.erase(std::remove(left.begin(), left.end(), '\xFF'), left.end());
+                EXPECT_TRUE(IsValidUtf8(left));
+            }
+        }
+    }
+
+    // A click anywhere over the text puts the cursor on a boundary.
+    m_box->SetRect(100, 100, 400, 20);
+    m_box->SetText(text.c_str());
+    const int width = g_propFont.GetTextWidth(text.c_str(), static_cast<int>(text.size()));
+    for (int x = 100; x <= 100 + width + 10; ++x) {
+        PressLeft(x, 110);
+        UpdateFrame();
+        ReleaseLeft();
+        UpdateFrame();
+        Wait(1.0);
+        ASSERT_TRUE(isBoundary(m_box->m_cursor)) << "x " << x << ": " << m_box->m_cursor;
+    }
+}
+
+TEST_F(EditBoxTest, WordMovesTakeNonAsciiLettersAsPartOfAWord)
+{
+    struct Row {
+        const char* text;
+        const char* command;
+        int from;
+        int to;
+    };
+    const Row rows[] = {
+        {"caf\xC3\xA9 bar", "cursorWordRight", 0, 6},
+        {"bar caf\xC3\xA9", "cursorWordLeft", 9, 3},
+        {"ab\xD0\xB6\xD0\xB2 x", "cursorWordRight", 0, 7},
+        {"x \xD0\xB6" "ab", "cursorWordLeft", 6, 1},
+        // Signs and punctuation beyond ASCII are not letters; the move right passes the first
+        // character of the next run, as it does in ASCII.
+        {"ab\xE2\x82\xAC\xE2\x80\x94" "cd", "cursorWordLeft", 10, 8},
+        {"ab\xE2\x82\xAC\xE2\x80\x94" "cd", "cursorWordRight", 0, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.text) + " " + row.command + " from " +
+                     std::to_string(row.from));
+        m_box->SetText(row.text);
+        m_box->m_cursor = row.from;
+        m_box->m_anchor = row.from;
+        Send(row.command);
+        EXPECT_EQ(m_box->m_cursor, row.to);
+    }
 }

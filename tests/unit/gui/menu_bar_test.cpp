@@ -314,3 +314,19 @@ TEST_F(MenuBarTest, WithoutRecentFilesTheFileMenuEndsWithExit)
 }
 
 }  // namespace
+
+// A title's first letter is underlined whole, however many bytes it takes.
+TEST_F(MenuBarTest, TheUnderlineUnderATitlesFirstLetterSpansTheWholeCharacter)
+{
+    Menu& menu = *m_bar.m_menus.front();
+    const std::string kept = menu.m_title;
+    menu.m_title = "\xC3\x89" "dition";  // capital e-acute
+    Step(0.3, true);
+    const int width = g_propFont.GetTextWidth("\xC3\x89", 2);
+    const int y = g_propFont.m_charHeight + 2;
+    const uint32_t line = Value(GuiColour::TextFrame);
+    EXPECT_EQ(Pixel(menu.m_titleLeft, y), line);
+    EXPECT_EQ(Pixel(menu.m_titleLeft + width - 1, y), line);
+    EXPECT_NE(Pixel(menu.m_titleLeft + width, y), line);
+    menu.m_title = kept;
+}

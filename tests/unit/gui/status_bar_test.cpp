@@ -106,6 +106,16 @@ TEST_F(StatusBarTest, MessagesAreCutAt255Characters)
     const std::string longText(300, 'x');
     m_bar->ShowError("%s!", longText.c_str());
     EXPECT_EQ(std::string(m_bar->m_message), longText.substr(0, 255));
+
+    // A character that would straddle the limit is left out whole.
+    std::string euros;
+    while (euros.size() < 300) {
+        euros += "\xE2\x82\xAC";
+    }
+    m_bar->ShowMessage("%s", euros.c_str());
+    EXPECT_EQ(std::string(m_bar->m_message), euros.substr(0, 255));
+    m_bar->ShowMessage("x%s", euros.c_str());
+    EXPECT_EQ(std::string(m_bar->m_message), "x" + euros.substr(0, 252));
 }
 
 TEST_F(StatusBarTest, AMessageTakesTheLeftEndAndTheDocumentFiguresKeepTheRight)

@@ -246,6 +246,31 @@ TEST_F(FileSearcherTest, AUtf8FileIsSearchedByCharacterAndAnyOtherByByte)
     ExpectSameLinesAsTheReference(utf8 + "\n" + lines + "caf\xE9\n", few);
 }
 
+// Caseless, "k" and "s" also match KELVIN SIGN and LONG S in a UTF-8 file, as in a document;
+// in a file that is not UTF-8 those bytes are other characters. A text without those letters,
+// or a file without those characters, is searched as bytes all the same.
+TEST_F(FileSearcherTest, CaselessKAndSFindTheirNonAsciiPartnersInUtf8Files)
+{
+    const std::string partners = "\xE2\x84\xAA" "elvin\n"  // KELVIN SIGN
+                                 "ma\xC5\xBF" "k\n"         // LONG S
+                                 "plain line\n"
+                                 "MASK KELVIN\n";
+    const std::vector<Expression> expressions = {
+        {"k", false, false},     {"kelvin", false, false}, {"mask", false, false},
+        {"S", false, false},     {"k", false, true},       {"line", false, false},
+        {"a.k", true, false},
+    };
+    ExpectSameLinesAsTheReference(partners, expressions);
+    ExpectSameLinesAsTheReference(partners + "caf\xE9\n", expressions);
+
+    // Far into a file of more than one piece.
+    std::string lines;
+    while (lines.size() < 300 * 1024) {
+        lines += "plain line of text\n";
+    }
+    ExpectSameLinesAsTheReference(lines + partners, {{"kelvin", false, false}});
+}
+
 // Lines of any length arrive whole and keep the editor's numbers, also where the file is read in
 // more than one piece and where a line is longer than the first piece.
 TEST_F(FileSearcherTest, LongLinesAndManyPiecesKeepTheLineNumbers)
