@@ -6,6 +6,7 @@
 #include "command/command_sender.h"
 #include "config/prefs_manager.h"
 #include "document/document.h"
+#include "editor/primary_selection.h"
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
@@ -73,6 +74,7 @@ void DocView::Advance()
         m_hScrollBar->m_hiddenState = HiddenState::Hidden;
     }
     m_vScrollBar->Advance();
+    OfferSelectionAsPrimary(*m_doc);
 }
 
 void DocView::FollowCursor()

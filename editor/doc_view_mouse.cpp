@@ -3,6 +3,7 @@
 #include "editor/doc_view.h"
 
 #include "document/document.h"
+#include "editor/primary_selection.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
 #include "lib/key_codes.h"
@@ -81,6 +82,13 @@ void DocView::HandleMouse()
     }
 
     if (!over || overScrollBar) {
+        return;
+    }
+    if (input.m_mmbClicked && !othersCapture && !inGutter) {
+        // As in every X program: the primary selection goes in where the middle button
+        // clicked.
+        doc.Clamp(&hitX, &hitY);
+        PastePrimaryAt(doc, hitX, hitY);
         return;
     }
     if (doubleClicked) {
