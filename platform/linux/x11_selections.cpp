@@ -129,7 +129,14 @@ struct X11Selections::State {
     // Writes the answer into the requestor's property; false to refuse.
     bool WriteAnswer(const XSelectionRequestEvent& request, Atom property);
     void Step(const XPropertyEvent& deleted);
+    // The owner's answer for the target, in UTF-8.
     std::optional<std::string> Convert(Atom selection, Atom target);
+    // What the owner sent, by the type it wrote (which need not be the target asked for).
+    std::string InUtf8(Atom type, std::string bytes) const
+    {
+        const bool latin1 = AnswerForTarget(TargetName(type)).form == SelectionForm::Latin1;
+        return latin1 ? Latin1ToUtf8(bytes) : std::move(bytes);
+    }
     bool NextEvent(XEvent* event, Clock::time_point deadline);
     // Takes the property off the editor's window; false when it does not hold 8-bit data.
     bool TakeProperty(Atom* type, std::string* bytes);
@@ -299,7 +306,7 @@ std::optional<std::string> X11Selections::State::Convert(Atom selection, Atom ta
         return std::nullopt;
     }
     if (type != incr) {
-        return text;
+        return InUtf8(type, std::move(text));
     }
     for (;;) {
         deadline = Clock::now() + kReadDeadline;
@@ -318,7 +325,7 @@ std::optional<std::string> X11Selections::State::Convert(Atom selection, Atom ta
             return std::nullopt;
         }
         if (text.size() == had) {
-            return text;
+            return InUtf8(type, std::move(text));
         }
     }
 }
@@ -397,10 +404,8 @@ std::optional<std::string> X11Selections::Read(SelectionName which)
         return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
     }
     for (const std::string_view target : kReadTargets) {
-        std::optional<std::string> text = state.Convert(selection, state.TargetAtom(target));
-        if (text) {
-            return AnswerForTarget(target).form == SelectionForm::Latin1 ? Latin1ToUtf8(*text)
-                                                                         : std::move(*text);
+        if (std::optional<std::string> text = state.Convert(selection, state.TargetAtom(target))) {
+            return text;
         }
     }
     return std::nullopt;
