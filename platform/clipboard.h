@@ -36,7 +36,8 @@ public:
     void SetText(const char* data, int length);
 
     // Makes the source the primary selection's until another program takes it or the source is
-    // withdrawn. Without X11 the text is taken at once.
+    // withdrawn. On Wayland the text is taken at once; without X11 or Wayland the primary
+    // selection is this editor's alone.
     void OfferPrimary(PrimarySource* source);
     // Before a source goes away: the primary selection stops offering it.
     void WithdrawPrimary(PrimarySource* source);

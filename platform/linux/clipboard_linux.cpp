@@ -25,6 +25,14 @@ std::string TakeSdlText(char* utf8)
     return text;
 }
 
+// Of SDL's other drivers only Wayland's shares a primary selection with other programs; the
+// rest would merely keep a copy (which SDL 2.26 never frees).
+bool SdlHasPrimarySelection()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 }  // namespace
 
 Clipboard::Clipboard() = default;
@@ -93,7 +101,7 @@ void Clipboard::OfferPrimary(PrimarySource* source)
             return m_primarySource ? EditorTextToClipboard(m_primarySource->PrimaryText())
                                    : std::string();
         });
-    } else if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && source) {
+    } else if (SdlHasPrimarySelection() && source) {
         SDL_SetPrimarySelectionText(EditorTextToClipboard(source->PrimaryText()).c_str());
     }
 }
@@ -115,7 +123,11 @@ std::string Clipboard::GetPrimaryText()
         const std::optional<std::string> utf8 = selections->Read(SelectionName::Primary);
         return utf8 ? ClipboardTextToEditor(*utf8) : std::string();
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_HasPrimarySelectionText()) {
+    if (!SdlHasPrimarySelection()) {
+        // Only this editor's own selection, straight from its source.
+        return m_primarySource ? m_primarySource->PrimaryText() : std::string();
+    }
+    if (!SDL_HasPrimarySelectionText()) {
         return {};
     }
     return TakeSdlText(SDL_GetPrimarySelectionText());
