@@ -27,6 +27,7 @@
 #include "system/single_instance.h"
 #include "system/termination_signal.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -57,7 +58,7 @@ private:
 
 }  // namespace
 
-void AppMain(const std::vector<std::string>& files)
+void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
 {
     InstallTerminationHandler();
 
@@ -120,8 +121,15 @@ void AppMain(const std::vector<std::string>& files)
         if (prefsManager->GetInt("LoadPreviousFilesOnStartup") != 0) {
             documents->RestoreOpenedFiles();
         }
+        std::vector<int> waitedFor;
         for (const std::string& file : files) {
-            documents->Open(file.c_str());
+            waitedFor.push_back(documents->OpenFileToWaitFor(file.c_str()));
+        }
+        if (endWhenFilesClose && !waitedFor.empty()) {
+            mainLoop.m_endWhen = [documents, waitedFor] {
+                return std::none_of(waitedFor.begin(), waitedFor.end(),
+                                    [documents](int id) { return documents->IsDocumentOpen(id); });
+            };
         }
         if (!documents->GetCurrentView()) {
             documents->NewUntitled();

@@ -5,5 +5,6 @@
 
 // Creates the managers in their fixed order, runs the main loop until the GUI decides to quit,
 // then writes the user's state back to the home folder. `files` are the full paths of the
-// files named on the command line, opened in that order.
-void AppMain(const std::vector<std::string>& files);
+// files named on the command line, opened in that order. With `endWhenFilesClose` the editor
+// ends, as if asked to quit, once none of those files' documents is open any more.
+void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose = false);

@@ -43,9 +43,16 @@ void MainLoop::Advance()
             g_fileUpdateWatcher.SetAppActive(m_windowWasFocused);
         }
     }
-    // A termination signal asks the same.
+    // A termination signal asks the same, and so does the end of what the editor was started
+    // to wait for.
     if (TakeTerminationRequest() && g_guiManager) {
         g_guiManager->RequestExit();
+    }
+    if (m_endWhen && m_endWhen()) {
+        m_endWhen = nullptr;
+        if (g_guiManager) {
+            g_guiManager->RequestExit();
+        }
     }
 
     const double now = GetHighResTime();

@@ -2,6 +2,8 @@
 
 #include "lib/main_loop_link.h"
 
+#include <functional>
+
 // The game-style loop: advance everything, draw when something may have changed, then rest:
 // 1 ms while frames are wanted, otherwise until the next event or the next idle frame.
 class MainLoop : public MainLoopLink
@@ -26,6 +28,10 @@ public:
 
     // Passes since the last input or the last request for frames.
     int m_framesSinceInput = 0;
+
+    // Asked each pass; once it answers true the GUI is asked to end (as by the window's close
+    // button) and it is not asked again.
+    std::function<bool()> m_endWhen;
 
     // How long the loop rests after this pass, in seconds: 1 ms while input came in the last
     // five passes or the left button is held; otherwise the time left to the render deadline

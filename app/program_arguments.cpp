@@ -37,7 +37,9 @@ const char kUsageText[] =
     "Options:\n"
     "\t--help\t\tShow this help message.\n"
     "\t--new-instance\tDon't attempt to open the specified file in an\n"
-    "\t\t\texisting instance of the Scrivlet.\n";
+    "\t\t\texisting instance of the Scrivlet.\n"
+    "\t--wait\t\tReturn only when the file's document is closed, so\n"
+    "\t\t\tthe Scrivlet can serve as EDITOR for git and other tools.\n";
 
 std::string JoinArguments(const std::vector<std::string>& arguments)
 {
@@ -61,6 +63,8 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& arguments
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             if (StringEqualsNoCase(argument.c_str(), "--new-instance")) {
                 request.newInstance = true;
+            } else if (StringEqualsNoCase(argument.c_str(), "--wait")) {
+                request.wait = true;
             } else {
                 request.showUsage = true;
             }
@@ -102,12 +106,25 @@ int RunProgram(const std::vector<std::string>& arguments)
     // part way, the files it did not take open here.
     size_t handedOver = 0;
     int answer = 0;
+    std::vector<HandOverWait> waits;
+    // Once every document handed over with "--wait" has closed: 0, or the error code when an
+    // editor went away without saying so.
+    const auto waitForHandedOver = [&waits] {
+        bool closed = true;
+        for (HandOverWait& wait : waits) {
+            closed = wait.WaitForClose() && closed;
+        }
+        return closed ? 0 : kErrorExitCode;
+    };
     if (!request.newInstance) {
         const std::string socketPath = DefaultHandOverSocketPath(g_homeDir);
         for (; handedOver < fullPaths.size(); ++handedOver) {
             const std::string& fullPath = fullPaths[handedOver];
             int reply = 0;
-            const HandOverOutcome outcome = HandOverToRunningInstance(socketPath, fullPath, &reply);
+            HandOverWait wait;
+            const HandOverOutcome outcome =
+                HandOverToRunningInstance(socketPath, fullPath, &reply, kHandOverReplyDeadline,
+                                          request.wait ? &wait : nullptr);
             if (outcome == HandOverOutcome::NoRunningEditor) {
                 break;
             }
@@ -119,9 +136,13 @@ int RunProgram(const std::vector<std::string>& arguments)
             if (answer == 0) {
                 answer = reply;
             }
+            if (request.wait && reply == 0) {
+                waits.push_back(std::move(wait));
+            }
         }
         if (handedOver > 0 && handedOver == fullPaths.size()) {
-            return answer;
+            const int waited = waitForHandedOver();
+            return answer != 0 ? answer : waited;
         }
     }
 
@@ -130,6 +151,7 @@ int RunProgram(const std::vector<std::string>& arguments)
     SetCurrentFolder(GetProgramFolder().c_str());
 
     AppMain(std::vector<std::string>(fullPaths.begin() + static_cast<std::ptrdiff_t>(handedOver),
-                                     fullPaths.end()));
-    return 0;
+                                     fullPaths.end()),
+            request.wait);
+    return waitForHandedOver();
 }

@@ -9,6 +9,7 @@
 struct ProgramArguments {
     bool showUsage = false;    // "--help", or an option the editor does not know
     bool newInstance = false;  // "--new-instance" (any case)
+    bool wait = false;         // "--wait" (any case): return once the files' documents close
     std::vector<std::string> files;
 };
 
@@ -27,4 +28,6 @@ std::string MakeFullPath(const std::string& name, const std::string& currentFold
 // program's name), reports what is wrong with them, hands the files to a running editor or
 // changes to the program's folder and runs the editor. Returns the exit code: 0 after a normal
 // session, the running editor's answer after a hand-over, 18 after the usage or an error box.
+// With "--wait" it returns only once every file's document has closed (or its editor ended):
+// 0 then, or 18 when a running editor went away without a word.
 int RunProgram(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "editor/doc_view_status.h"
 #include "editor/highlighter_language.h"
+#include "editor/primary_selection.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
@@ -45,6 +46,7 @@ DocView::DocView(Widget* parent)
 
 DocView::~DocView()
 {
+    ForgetPrimaryDocument(*m_doc);
     if (g_guiManager && g_guiManager->m_cursor.m_capture == this) {
         g_guiManager->m_cursor.m_capture = nullptr;
     }

@@ -7,6 +7,7 @@
 #include "config/prefs_manager.h"
 #include "document/document.h"
 #include "editor/auto_indent.h"
+#include "editor/primary_selection.h"
 #include "gui/gui_manager.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
@@ -77,6 +78,7 @@ void DocView::Advance()
         m_hScrollBar->m_hiddenState = HiddenState::Hidden;
     }
     m_vScrollBar->Advance();
+    OfferSelectionAsPrimary(*m_doc);
 }
 
 void DocView::FollowCursor()

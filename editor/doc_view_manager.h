@@ -36,6 +36,9 @@ public:
     void Render() override;
 
     void OpenFileRequest(const char* path) override { Open(path); }
+    // The document's id, which is never reused.
+    int OpenFileToWaitFor(const char* path) override;
+    bool IsDocumentOpen(int document) const override { return IndexOfId(document) >= 0; }
 
     // Opens the file, or finds it (reloading it when it changed), and makes it current. The
     // document's index, or -1 when it could not be opened.

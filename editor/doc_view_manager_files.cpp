@@ -83,6 +83,12 @@ int DocViewManager::Open(const char* path)
     return index;
 }
 
+int DocViewManager::OpenFileToWaitFor(const char* path)
+{
+    const int index = Open(path);
+    return index >= 0 ? m_docs[static_cast<size_t>(index)].m_id : -1;
+}
+
 int DocViewManager::OpenWithoutMakingCurrent(const char* path)
 {
     const std::string resolved = ResolvePseudoPath(path);

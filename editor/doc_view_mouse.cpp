@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "editor/line_edits.h"
+#include "editor/primary_selection.h"
 #include "editor/tab_columns.h"
 #include "gui/gui_manager.h"
 #include "lib/key_codes.h"
@@ -83,6 +84,13 @@ void DocView::HandleMouse()
     }
 
     if (!over || overScrollBar) {
+        return;
+    }
+    if (input.m_mmbClicked && !othersCapture && !inGutter) {
+        // As in every X program: the primary selection goes in where the middle button
+        // clicked.
+        doc.Clamp(&hitX, &hitY);
+        PastePrimaryAt(doc, hitX, hitY);
         return;
     }
     if (tripleClicked) {

@@ -92,20 +92,28 @@ std::string ColumnText(Document& doc, int x1, int y1, int x2, int y2, int tabSiz
 
 }  // namespace
 
-void CopySelection(Document& doc)
+bool GetSelectionAsUtf8(Document& doc, std::string* text)
 {
     const int tabSize = GetTabSize(doc);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!doc.GetSelectionBlock(&x1, &y1, &x2, &y2, tabSize)) {
-        return;
+        return false;
     }
-    std::string text = doc.m_columnMode ? ColumnText(doc, x1, y1, x2, y2, tabSize)
-                                        : StreamText(doc, x1, y1, x2, y2, "\r\n");
+    *text = doc.m_columnMode ? ColumnText(doc, x1, y1, x2, y2, tabSize)
+                             : StreamText(doc, x1, y1, x2, y2, "\r\n");
     // The clipboard holds UTF-8.
     if (doc.m_encoding == Document::Encoding::Windows1252) {
-        text = Windows1252ToUtf8(text);
+        *text = Windows1252ToUtf8(*text);
     }
-    g_clipboard.SetText(text.c_str(), static_cast<int>(text.size()) + 1);
+    return true;
+}
+
+void CopySelection(Document& doc)
+{
+    std::string text;
+    if (GetSelectionAsUtf8(doc, &text)) {
+        g_clipboard.SetText(text.c_str(), static_cast<int>(text.size()) + 1);
+    }
 }
 
 bool GetSelectedText(Document& doc, std::string* text)

@@ -11,5 +11,9 @@ class Document;
 // missing end giving spaces. Nothing without a selection.
 void CopySelection(Document& doc);
 
+// What CopySelection places, in UTF-8 whatever the document's encoding; false without a
+// selection.
+bool GetSelectionAsUtf8(Document& doc, std::string* text);
+
 // The selected text from its start to its end, lines joined by "\n"; false without a selection.
 bool GetSelectedText(Document& doc, std::string* text);

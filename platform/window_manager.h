@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class HandOverListener;
 
@@ -12,6 +13,15 @@ class FileOpenHandler
 public:
     virtual ~FileOpenHandler() = default;
     virtual void OpenFileRequest(const char* path) = 0;
+    // For a start that waits until the document closes: opens the file like OpenFileRequest
+    // and returns a number for IsDocumentOpen, or -1 when it could not be opened. A handler
+    // that cannot tell lets the start go at once.
+    virtual int OpenFileToWaitFor(const char* path)
+    {
+        OpenFileRequest(path);
+        return -1;
+    }
+    virtual bool IsDocumentOpen(int /*document*/) const { return false; }
 };
 
 // Where the window goes and how big its client area is, for a saved geometry on a desktop.
@@ -80,7 +90,7 @@ public:
 
     // From now on PumpMessages also takes the files that later starts of the program hand over
     // at the socket path: the window comes to the front and each path goes to
-    // m_fileOpenHandler. False when another editor already listens there; this one then runs
+    // m_fileOpenHandler. A start that waits ("--wait") hears once its document has closed. False when another editor already listens there; this one then runs
     // without taking hand-overs.
     bool ListenForHandOvers(const std::string& socketPath);
 
@@ -127,6 +137,12 @@ private:
     struct Window;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<HandOverListener> m_handOverListener;
+    // Starts that wait for a document to close: the listener's waiter and the document.
+    struct HandOverWaiter {
+        int waiter = 0;
+        int document = -1;
+    };
+    std::vector<HandOverWaiter> m_handOverWaiters;
 
     bool m_inLiveResize = false;
     int m_minimumWidth = 0;

@@ -13,8 +13,13 @@
 // NUL, with no NUL before it. The running editor answers with a 32-bit result, 0 when the path
 // was taken; anything malformed is dropped without an answer. Numbers travel in the machine's
 // own byte order, as both ends run on the same machine.
+//
+// A start that waits for the document to close ("--wait") sends kHandOverWaitIdentifier instead
+// and keeps the connection open after the first answer: a second 32-bit 0 follows when the
+// document has closed or the editor ends.
 
 constexpr std::uint32_t kHandOverIdentifier = 1234567;
+constexpr std::uint32_t kHandOverWaitIdentifier = 1234568;
 // The longest path body (NUL included) the running editor accepts.
 constexpr std::uint32_t kHandOverMaximumLength = 65536;
 // How long the running editor waits for a connection's whole message before dropping it.
@@ -45,6 +50,17 @@ public:
     // of the main loop.
     std::vector<std::string> TakeRequests();
 
+    // A path taken, and for a start that waits, a number (above 0) to release it with.
+    struct Request {
+        std::string path;
+        int waiter = 0;
+    };
+    // TakeRequests, but a start that waits keeps its connection until ReleaseWaiter (or until
+    // the listener goes, which releases every one). TakeRequests releases such a start at once.
+    std::vector<Request> TakeRequestsWithWaiters();
+    // Tells the start that waits that its document has closed.
+    void ReleaseWaiter(int waiter);
+
 private:
     struct State;
     std::unique_ptr<State> m_state;
@@ -56,11 +72,35 @@ enum class HandOverOutcome {
     NoAnswer,         // an editor took the connection but sent no answer in time
 };
 
+// The connection of a start that waits for its handed-over document to close.
+class HandOverWait
+{
+public:
+    HandOverWait() = default;
+    ~HandOverWait();
+    HandOverWait(HandOverWait&& other) noexcept;
+    HandOverWait& operator=(HandOverWait&& other) noexcept;
+    HandOverWait(const HandOverWait&) = delete;
+    HandOverWait& operator=(const HandOverWait&) = delete;
+
+    // Blocks until the editor says the document has closed (true) or the connection ends
+    // without a word, as when the editor crashed (false).
+    bool WaitForClose();
+
+private:
+    friend HandOverOutcome HandOverToRunningInstance(const std::string&, const std::string&, int*,
+                                                     std::chrono::milliseconds, HandOverWait*);
+    int m_fd = -1;
+};
+
 // Hands the full path to the editor listening at the socket path and waits for its answer.
+// With `wait`, the editor is asked to tell when the document closes; once the path was taken
+// (answer 0), *wait holds the connection to wait on.
 HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
                                           const std::string& fullPath, int* reply,
                                           std::chrono::milliseconds replyDeadline =
-                                              kHandOverReplyDeadline);
+                                              kHandOverReplyDeadline,
+                                          HandOverWait* wait = nullptr);
 
 // $XDG_RUNTIME_DIR/scrivlet-<uid>-<hash of homeFolder>.socket when XDG_RUNTIME_DIR names an
 // absolute path to a folder; else homeFolder + "/scrivlet.socket". Either way, editors with

@@ -9,7 +9,7 @@ packages="
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     googletest libgtest-dev libbenchmark-dev
     python3
-    xvfb xdotool x11-utils xfonts-base
+    xvfb xdotool x11-utils xfonts-base xclip
 "
 
 missing=""

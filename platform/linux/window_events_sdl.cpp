@@ -4,6 +4,7 @@
 #include "platform/linux/sdl_window.h"
 
 #include "lib/main_loop_link.h"
+#include "platform/clipboard.h"
 #include "platform/input_manager.h"
 #include "platform/linux/sdl_input_translation.h"
 
@@ -24,6 +25,7 @@ void WindowManager::PumpMessages()
     while (SDL_PollEvent(&event)) {
         Window::HandleEvent(*this, event);
     }
+    g_clipboard.Pump();
     TakeHandOvers();
 }
 

@@ -24,11 +24,25 @@ void WindowManager::TakeHandOvers()
     if (!m_handOverListener) {
         return;
     }
-    for (const std::string& path : m_handOverListener->TakeRequests()) {
+    for (const HandOverListener::Request& request : m_handOverListener->TakeRequestsWithWaiters()) {
         RequestFrames();
         BringToFront();
-        if (m_fileOpenHandler) {
-            m_fileOpenHandler->OpenFileRequest(path.c_str());
+        if (request.waiter == 0) {
+            if (m_fileOpenHandler) {
+                m_fileOpenHandler->OpenFileRequest(request.path.c_str());
+            }
+            continue;
         }
+        const int document =
+            m_fileOpenHandler ? m_fileOpenHandler->OpenFileToWaitFor(request.path.c_str()) : -1;
+        m_handOverWaiters.push_back({request.waiter, document});
     }
+    // A document that could not be opened releases its waiter at once.
+    std::erase_if(m_handOverWaiters, [this](const HandOverWaiter& waiting) {
+        if (m_fileOpenHandler && m_fileOpenHandler->IsDocumentOpen(waiting.document)) {
+            return false;
+        }
+        m_handOverListener->ReleaseWaiter(waiting.waiter);
+        return true;
+    });
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
@@ -43,6 +44,7 @@ public:
 
     int Get() const { return m_fd; }
     bool IsValid() const { return m_fd >= 0; }
+    int Release() { return std::exchange(m_fd, -1); }
     void Reset(int fd = -1)
     {
         if (m_fd >= 0) {
@@ -192,7 +194,9 @@ std::size_t ExpectedSize(const std::string& bytes)
 bool HeaderIsValid(const std::string& bytes)
 {
     const std::uint32_t length = ReadNumber(bytes, 4);
-    return ReadNumber(bytes, 0) == kHandOverIdentifier && length >= 1 && length <= kHandOverMaximumLength;
+    const std::uint32_t identifier = ReadNumber(bytes, 0);
+    return (identifier == kHandOverIdentifier || identifier == kHandOverWaitIdentifier) &&
+           length >= 1 && length <= kHandOverMaximumLength;
 }
 
 Progress ReadFrom(Peer& peer)
@@ -239,6 +243,12 @@ std::string PathOf(const std::string& bytes)
     return firstNul + 1 == body.size() ? body.substr(0, firstNul) : std::string();
 }
 
+void SendClosed(int fd)
+{
+    const std::uint32_t closed = 0;
+    send(fd, &closed, sizeof(closed), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
 }  // namespace
 
 struct HandOverListener::State
@@ -248,12 +258,17 @@ struct HandOverListener::State
     dev_t device = 0;
     ino_t inode = 0;
     std::vector<Peer> peers;
+    std::map<int, UniqueFd> waiters;
+    int lastWaiter = 0;
 };
 
 HandOverListener::HandOverListener() : m_state(std::make_unique<State>()) {}
 
 HandOverListener::~HandOverListener()
 {
+    for (auto& [number, connection] : m_state->waiters) {
+        SendClosed(connection.Get());
+    }
     if (!m_state->listening.IsValid()) {
         return;
     }
@@ -335,6 +350,27 @@ bool HandOverListener::Listen(const std::string& socketPath)
 std::vector<std::string> HandOverListener::TakeRequests()
 {
     std::vector<std::string> paths;
+    for (Request& request : TakeRequestsWithWaiters()) {
+        if (request.waiter != 0) {
+            ReleaseWaiter(request.waiter);
+        }
+        paths.push_back(std::move(request.path));
+    }
+    return paths;
+}
+
+void HandOverListener::ReleaseWaiter(int waiter)
+{
+    const auto found = m_state->waiters.find(waiter);
+    if (found != m_state->waiters.end()) {
+        SendClosed(found->second.Get());
+        m_state->waiters.erase(found);
+    }
+}
+
+std::vector<HandOverListener::Request> HandOverListener::TakeRequestsWithWaiters()
+{
+    std::vector<Request> paths;
     if (!IsListening()) {
         return paths;
     }
@@ -364,7 +400,12 @@ std::vector<std::string> HandOverListener::TakeRequests()
             if (!path.empty()) {
                 const std::uint32_t result = 0;
                 send(peers[index].fd.Get(), &result, sizeof(result), MSG_NOSIGNAL | MSG_DONTWAIT);
-                paths.push_back(std::move(path));
+                int waiter = 0;
+                if (ReadNumber(peers[index].bytes, 0) == kHandOverWaitIdentifier) {
+                    waiter = ++m_state->lastWaiter;
+                    m_state->waiters.emplace(waiter, std::move(peers[index].fd));
+                }
+                paths.push_back(Request{std::move(path), waiter});
             }
         }
         peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
@@ -372,9 +413,46 @@ std::vector<std::string> HandOverListener::TakeRequests()
     return paths;
 }
 
+HandOverWait::~HandOverWait()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+}
+
+HandOverWait::HandOverWait(HandOverWait&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+HandOverWait& HandOverWait::operator=(HandOverWait&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool HandOverWait::WaitForClose()
+{
+    std::uint32_t closed = 1;
+    size_t have = 0;
+    while (m_fd >= 0 && have < sizeof(closed)) {
+        const ssize_t received =
+            recv(m_fd, reinterpret_cast<char*>(&closed) + have, sizeof(closed) - have, 0);
+        if (received > 0) {
+            have += static_cast<size_t>(received);
+        } else if (received == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return have == sizeof(closed) && closed == 0;
+}
+
 HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
                                           const std::string& fullPath, int* reply,
-                                          std::chrono::milliseconds replyDeadline)
+                                          std::chrono::milliseconds replyDeadline,
+                                          HandOverWait* wait)
 {
     sockaddr_un address;
     if (!MakeAddress(socketPath, &address) || fullPath.empty() ||
@@ -390,7 +468,7 @@ HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
         return HandOverOutcome::NoRunningEditor;
     }
     std::string message(kHeaderSize, '\0');
-    const std::uint32_t identifier = kHandOverIdentifier;
+    const std::uint32_t identifier = wait ? kHandOverWaitIdentifier : kHandOverIdentifier;
     const std::uint32_t length = static_cast<std::uint32_t>(fullPath.size() + 1);
     std::memcpy(message.data(), &identifier, sizeof(identifier));
     std::memcpy(message.data() + 4, &length, sizeof(length));
@@ -404,6 +482,12 @@ HandOverOutcome HandOverToRunningInstance(const std::string& socketPath,
         return HandOverOutcome::NoAnswer;
     }
     *reply = static_cast<int>(result);
+    if (wait && result == 0) {
+        if (wait->m_fd >= 0) {
+            close(wait->m_fd);
+        }
+        wait->m_fd = connection.Release();
+    }
     return HandOverOutcome::Answered;
 }
 

@@ -94,3 +94,15 @@ TEST(ProgramArguments, UsageAndAMissingFileAreShownInABoxAndEndWith18)
         EXPECT_EQ(shown[0].kind, MessageDialogKind::Ok);
     }
 }
+
+TEST(ProgramArguments, WaitIsAnOptionInAnyCaseAndAFileNameAfterADoubleDash)
+{
+    EXPECT_TRUE(ParseProgramArguments({"--wait", "COMMIT_EDITMSG"}).wait);
+    EXPECT_TRUE(ParseProgramArguments({"a.txt", "--WAIT"}).wait);
+    EXPECT_EQ(ParseProgramArguments({"--wait", "a.txt"}).files, Arguments{"a.txt"});
+    EXPECT_FALSE(ParseProgramArguments({"a.txt"}).wait);
+    const ProgramArguments afterDash = ParseProgramArguments({"--", "--wait"});
+    EXPECT_FALSE(afterDash.wait);
+    EXPECT_EQ(afterDash.files, Arguments{"--wait"});
+    EXPECT_TRUE(ParseProgramArguments({"--waiting"}).showUsage);
+}

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -429,3 +430,84 @@ TEST_F(HandOverTest, DefaultSocketPath)
 }
 
 }  // namespace
+
+TEST_F(HandOverTest, AWaitingStartHearsWhenItsDocumentClosesOrTheEditorEnds)
+{
+    // The waiting start exits 0 once told the document closed, 1 when the connection ended
+    // without a word, kHandOverFailed when the hand-over itself failed.
+    const auto startWaiting = [this](const std::string& fullPath) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int reply = -1;
+            HandOverWait wait;
+            const HandOverOutcome outcome = HandOverToRunningInstance(
+                SocketPath(), fullPath, &reply, kHandOverReplyDeadline, &wait);
+            if (outcome != HandOverOutcome::Answered || reply != 0) {
+                _exit(kHandOverFailed);
+            }
+            _exit(wait.WaitForClose() ? 0 : 1);
+        }
+        return child;
+    };
+    const auto stillWaiting = [](pid_t child) { return waitpid(child, nullptr, WNOHANG) == 0; };
+    const auto takeOne = [](HandOverListener& listener) {
+        std::vector<HandOverListener::Request> requests;
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (requests.empty() && Clock::now() < end) {
+            requests = listener.TakeRequestsWithWaiters();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return requests;
+    };
+
+    enum class End { Released, ListenerGone, PlainTake };
+    for (const End end : {End::Released, End::ListenerGone, End::PlainTake}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto listener = std::make_unique<HandOverListener>();
+        ASSERT_TRUE(listener->Listen(SocketPath()));
+        const pid_t child = startWaiting("/a/commit message.txt");
+        if (end == End::PlainTake) {
+            // An editor that only takes paths lets the start go at once.
+            EXPECT_EQ(WaitForRequests(*listener, std::chrono::seconds(5)),
+                      std::vector<std::string>{"/a/commit message.txt"});
+        } else {
+            const std::vector<HandOverListener::Request> requests = takeOne(*listener);
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].path, "/a/commit message.txt");
+            EXPECT_GT(requests[0].waiter, 0);
+            EXPECT_TRUE(stillWaiting(child)) << "returned before the document closed";
+            if (end == End::Released) {
+                listener->ReleaseWaiter(requests[0].waiter);
+                listener->ReleaseWaiter(requests[0].waiter);  // a second release does nothing
+            } else {
+                listener.reset();
+            }
+        }
+        EXPECT_EQ(ExitCodeOf(child), 0);
+    }
+
+    // An editor that vanishes without a word (a crash) is not a closed document.
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, SocketPath().c_str(), sizeof(address.sun_path) - 1);
+    unlink(SocketPath().c_str());
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    const pid_t child = startWaiting("/a/file.txt");
+    const int connection = accept(server, nullptr, nullptr);
+    char header[8];
+    ASSERT_EQ(recv(connection, header, sizeof(header), MSG_WAITALL), 8);
+    std::uint32_t identifier = 0;
+    std::memcpy(&identifier, header, 4);
+    EXPECT_EQ(identifier, kHandOverWaitIdentifier);
+    std::uint32_t length = 0;
+    std::memcpy(&length, header + 4, 4);
+    std::string body(length, '\0');
+    ASSERT_EQ(recv(connection, body.data(), length, MSG_WAITALL), static_cast<ssize_t>(length));
+    const std::uint32_t taken = 0;
+    send(connection, &taken, sizeof(taken), MSG_NOSIGNAL);
+    close(connection);
+    close(server);
+    EXPECT_EQ(ExitCodeOf(child), 1);
+}
