@@ -78,8 +78,15 @@ public:
     // A column-mode selection whose cursor index equals its anchor index: a cursor on every
     // line between them.
     bool HasColumnCursor() const;
-    // Characters between the selection's ends, a line break counting one; 0 without one.
+    // Characters between the selection's ends, a line break counting one; in column mode the
+    // bytes inside the block on each of its lines (ColumnSpan). 0 without a selection.
     int GetSelectionLength(int tabSize);
+    // The characters of line y inside screen columns from..to of a column block: indices
+    // [*start, *end), with *tabColumnsBefore the columns of a tab cut by the left edge that lie
+    // before it. False when the block covers no character of the line (a short line, or a
+    // block inside one tab).
+    bool ColumnSpan(int y, int fromColumn, int toColumn, int tabSize, int* start, int* end,
+                    int* tabColumnsBefore);
 
     // Files. StartLoad is for a new document only; ContinueLoad then reads for about 0.1 s per
     // call and returns the percentage read, 100 when done, or -1 when the file could not be
