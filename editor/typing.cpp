@@ -75,6 +75,8 @@ void Backspace(Document& doc)
 // tab size for every leading tab, in tabs and spaces or in spaces alone as the settings say.
 void Enter(Document& doc)
 {
+    // A replaced selection undoes with the break.
+    UndoGroup group(doc);
     if (doc.m_selecting) {
         DeleteSelection(doc);
     }
@@ -90,7 +92,6 @@ void Enter(Document& doc)
         }
     }
 
-    UndoGroup group(doc);
     InsertAndMoveRight(doc, kEnter);
     const int y = doc.m_cursorY;
     while (IsSpace(doc.GetCharAt(0, y))) {
@@ -140,8 +141,8 @@ void DeleteOverwritten(Document& doc)
     }
 }
 
-// One character: a byte, or the bytes of one UTF-8 character.
-void TypeCharacter(Document& doc, std::string_view character)
+// One character: a byte, or the bytes of one UTF-8 character, as one undo step.
+void TypeCharacterStep(Document& doc, std::string_view character)
 {
     const bool columnCursor = doc.HasColumnCursor();
     // Typed over a selection, the character takes the selection's place and nothing more, in
@@ -177,6 +178,18 @@ void TypeCharacter(Document& doc, std::string_view character)
         InsertOnColumnCursor(doc, character);
     } else {
         InsertAndMoveRight(doc, character);
+    }
+}
+
+// Typed over a selection, the character's record stays open once the step's group has closed:
+// the typing that follows extends it, so the replaced selection and the whole typed run undo
+// as one step.
+void TypeCharacter(Document& doc, std::string_view character)
+{
+    const bool replaces = doc.m_selecting && !doc.HasColumnCursor();
+    TypeCharacterStep(doc, character);
+    if (replaces) {
+        doc.m_forceNewUndoRecord = false;
     }
 }
 

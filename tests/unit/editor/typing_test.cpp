@@ -69,6 +69,48 @@ TEST_F(TypingTest, EnterKeepsTheIndentationInTabsOrSpaces)
     EXPECT_EQ(Show(), "  a|");
 }
 
+TEST_F(TypingTest, TypingOverASelectionUndoesAsOneStepBackToTheSelectedText)
+{
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* after;
+    } rows[] = {
+        {"^line1|", "hello", "hello|"},
+        {"a^bc\nde|f", "xy", "axy|f"},
+        {"^caf|e", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9|e"},  // characters of two bytes
+        {"  ^ab|", "\r", "  \n  |"},  // Enter and its indentation
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before);
+        Open(row.before);
+        const std::string before = Text();
+        Type(row.typed);
+        EXPECT_EQ(Show(), row.after);
+        Send("Undo");
+        EXPECT_EQ(Text(), before);
+        Send("Redo");
+        std::string after = row.after;
+        std::erase(after, '|');
+        EXPECT_EQ(Text(), after);
+    }
+}
+
+TEST_F(TypingTest, TypingGoesOnMergingAfterAReplacedSelectionAsItDoesElsewhere)
+{
+    Open("^ab|cd");
+    Type("xy");
+    Send("CursorRight");
+    Type("z");
+    EXPECT_EQ(Text(), "xyczd");
+    Send("Undo");
+    EXPECT_EQ(Text(), "xycd");
+    Send("Undo");
+    EXPECT_EQ(Text(), "abcd");
+    Send("Undo");  // nothing before the first step
+    EXPECT_EQ(Text(), "abcd");
+}
+
 TEST_F(TypingTest, AColumnCursorTypesOnEveryLineAndMovesRight)
 {
     Open("ab^c\na\nab|cd");
