@@ -133,6 +133,21 @@ public:
     bool Redo(int* outX, int* outY);
     // Forgets the steps that Redo would do again (an operation undone because it failed).
     void DiscardRedo();
+    // A run of edits on several lines at once (typing at a column cursor) undoes as one step,
+    // as typing on one line does. A run is known by its kind and where its next edit goes.
+    struct LinesRun {
+        int kind = 0;
+        int x = 0;
+        int firstLine = 0;
+        int lastLine = 0;
+        bool operator==(const LinesRun&) const = default;
+    };
+    // Opens an undo group that continues the last step when that step was a run ended where
+    // `run` goes on and nothing has been recorded, undone or redone since; otherwise the group
+    // starts a step of its own.
+    void StartLinesRun(const LinesRun& run);
+    // Closes the group; a step that recorded something can go on at `next`.
+    void EndLinesRun(const LinesRun& next);
     void SetLineEnding(int style);
     void RemoveTrailingSpace();
     void ConvertTabsToSpaces(int tabSize);
@@ -175,6 +190,10 @@ private:
     void TellLinesJoined(int y);
     void TellLineInserted(int y);
 
+    LinesRun m_linesRun;
+    int m_linesRunUndoIndex = -2;  // the record the run ended on; -2: no run to go on
+    int m_linesRunStartIndex = -1;
+    bool m_linesRunJoined = false;
     std::unique_ptr<LineLoader> m_loader;
     LineArena m_arena;
     bool m_watching = false;  // this document counts as one watcher of m_path

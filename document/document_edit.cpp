@@ -287,6 +287,30 @@ void Document::DiscardRedo()
     }
 }
 
+void Document::StartLinesRun(const LinesRun& run)
+{
+    m_linesRunJoined = run == m_linesRun && m_linesRunUndoIndex == m_undoIndex &&
+                       m_undoIndex == m_undoRecords.Size() - 1;
+    m_linesRunStartIndex = m_undoIndex;
+    m_inUndoGroup = true;
+    // Without the forced start, the group's first record is no group start: undo runs on into
+    // the step before.
+    m_forceNewUndoRecord = !m_linesRunJoined;
+}
+
+void Document::EndLinesRun(const LinesRun& next)
+{
+    EndUndoGroup();
+    // A first edit that recorded nothing leaves no step to go on: the next one would join
+    // whatever step came before it.
+    if (m_linesRunJoined || m_undoIndex != m_linesRunStartIndex) {
+        m_linesRun = next;
+        m_linesRunUndoIndex = m_undoIndex;
+    } else {
+        m_linesRunUndoIndex = -2;
+    }
+}
+
 void Document::SetLineEnding(int style)
 {
     if (style == m_lineEnding) {

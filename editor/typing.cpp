@@ -1,6 +1,7 @@
 // Typing one character at the cursor.
 
 #include "document/document.h"
+#include "editor/column_edits.h"
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
@@ -50,6 +51,9 @@ bool HasBlockSelection(Document& doc)
 
 void Backspace(Document& doc)
 {
+    if (DeleteOnColumnLines(doc, true)) {
+        return;
+    }
     if (doc.m_selecting) {
         DeleteSelection(doc);
         return;
@@ -144,19 +148,16 @@ void DeleteOverwritten(Document& doc)
 // One character: a byte, or the bytes of one UTF-8 character, as one undo step.
 void TypeCharacterStep(Document& doc, std::string_view character)
 {
-    const bool columnCursor = doc.HasColumnCursor();
     // Typed over a selection, the character takes the selection's place and nothing more, in
     // overwrite mode too.
-    const bool overwrite = doc.m_overwrite && (!doc.m_selecting || columnCursor);
+    const bool overwrite = doc.m_overwrite && !doc.m_selecting;
     std::optional<UndoGroup> group;
-    if (doc.m_selecting && !columnCursor) {
+    if (doc.m_selecting) {
         group.emplace(doc);
         DeleteSelection(doc);
     }
     if (overwrite) {
-        if (!group) {
-            group.emplace(doc);
-        }
+        group.emplace(doc);
         DeleteOverwritten(doc);
     }
 
@@ -171,22 +172,27 @@ void TypeCharacterStep(Document& doc, std::string_view character)
         do {
             InsertAndMoveRight(doc, ' ');
         } while (doc.GetScreenColumn(doc.m_cursorX, doc.m_cursorY, tabSize) % tabSize != 0);
-    } else if (columnCursor) {
-        if (!group) {
-            group.emplace(doc);
-        }
-        InsertOnColumnCursor(doc, character);
     } else {
         InsertAndMoveRight(doc, character);
     }
 }
 
-// Typed over a selection, the character's record stays open once the step's group has closed:
-// the typing that follows extends it, so the replaced selection and the whole typed run undo
-// as one step.
+// On a column selection over several lines the character goes to every line: a block typed
+// over gives way to a column cursor at its left edge first. Typed over another selection, the
+// character's record stays open once the step's group has closed: the typing that follows
+// extends it, so the replaced selection and the whole typed run undo as one step.
 void TypeCharacter(Document& doc, std::string_view character)
 {
-    const bool replaces = doc.m_selecting && !doc.HasColumnCursor();
+    if (HasColumnSelection(doc)) {
+        const bool overwrite = doc.m_overwrite && doc.HasColumnCursor();
+        ColumnEditStep step(doc, ColumnEditStep::Typing);
+        if (overwrite) {
+            DeleteOverwritten(doc);
+        }
+        InsertOnColumnCursor(doc, character);
+        return;
+    }
+    const bool replaces = doc.m_selecting;
     TypeCharacterStep(doc, character);
     if (replaces) {
         doc.m_forceNewUndoRecord = false;
