@@ -5,6 +5,8 @@
 #include "lib/string_utils.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,11 @@ void Document::Delete(int x, int y)
     if (x < -1 || y < 0 || y >= Size() || x > LineAt(y).Length()) {
         return;
     }
+    // A join takes the marks of line y (bookmarks): the record keeps them for undo.
+    std::vector<LineListener*> marks;
+    if (x == LineAt(y).Length() && y + 1 < Size()) {
+        marks = ListenersMarking(GetFilename(), y);
+    }
     const char deleted = DeleteNoUndo(x, y);
     if (deleted == 0) {
         return;
@@ -128,10 +135,14 @@ void Document::Delete(int x, int y)
     }
     // Kept in reverse document order: Delete-key runs grow at the front, Backspace runs at the
     // back, so inserting them one by one at the run's position restores the text.
-    if (x == record->m_x) {
+    const bool front = x == record->m_x;
+    if (front) {
         record->PushFront(deleted);
     } else {
         record->PushBack(deleted);
+    }
+    if (!marks.empty()) {
+        record->NoteTakenMarks(front, std::move(marks));
     }
     record->m_x = x;
     record->m_y = y;
@@ -198,6 +209,9 @@ bool Document::Undo(int* outX, int* outY)
         case UndoRecord::Deleted:
             for (int i = 0; i < count; ++i) {
                 InsertNoUndo(record->m_x, record->m_y, record->GetChar(i));
+                if (const std::vector<LineListener*>* marks = record->TakenMarks(i)) {
+                    RestoreMarks(*marks, GetFilename(), record->m_y);
+                }
             }
             *outX = record->m_x + count;
             *outY = record->m_y;
