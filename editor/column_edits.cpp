@@ -97,14 +97,10 @@ ColumnEditStep::~ColumnEditStep()
 
 bool DeleteOnColumnLines(Document& doc, bool backwards)
 {
-    if (!HasColumnSelection(doc)) {
+    if (!doc.HasColumnCursor()) {
         return false;
     }
-    const bool block = !doc.HasColumnCursor();
     ColumnEditStep step(doc, backwards ? ColumnEditStep::Backspace : ColumnEditStep::Delete);
-    if (block) {
-        return true;
-    }
     if (backwards) {
         BackspaceOnEveryLine(doc);
     } else {

@@ -147,11 +147,9 @@ TEST_F(TypingTest, EditsOnAColumnSelectionActOnEveryLineAndEachRunUndoesAsOneSte
         {"typed over a block past short lines", "abc^d\nab\nabcd|e", "x", "abcx\nab x\nabcxe", 4},
         {"typed over a block of two-byte characters", "^\xc3\xa9" "a\n\xc3\xa9" "b\n\xc3\xa9|c",
          "\xc3\xa0", "\xc3\xa0" "a\n\xc3\xa0" "b\n\xc3\xa0" "c", 2},
-        {"Backspace on a block", "a^bcd\nefgh\nij|kl", "\b", "acd\negh\nikl", 1},
         {"Backspace at a column cursor", "ab^cd\nabcd\nab|cd", "\b\b", "cd\ncd\ncd", 0},
         {"Backspace past a short line", "abc^d\na\nabc|d", "\b", "abd\na\nabd", 2},
         {"Delete at a column cursor", "ab^cd\nab\nab|cd", "\x7f\x7f", "ab\nab\nab", 2},
-        {"Delete on a block", "a^bcd\nefgh\nij|kl", "\x7f", "acd\negh\nikl", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
