@@ -78,8 +78,15 @@ public:
     // A column-mode selection whose cursor index equals its anchor index: a cursor on every
     // line between them.
     bool HasColumnCursor() const;
-    // Characters between the selection's ends, a line break counting one; 0 without one.
+    // Characters between the selection's ends, a line break counting one; in column mode the
+    // bytes inside the block on each of its lines (ColumnSpan). 0 without a selection.
     int GetSelectionLength(int tabSize);
+    // The characters of line y inside screen columns from..to of a column block: indices
+    // [*start, *end), with *tabColumnsBefore the columns of a tab cut by the left edge that lie
+    // before it. False when the block covers no character of the line (a short line, or a
+    // block inside one tab).
+    bool ColumnSpan(int y, int fromColumn, int toColumn, int tabSize, int* start, int* end,
+                    int* tabColumnsBefore);
 
     // Files. StartLoad is for a new document only; ContinueLoad then reads for about 0.1 s per
     // call and returns the percentage read, 100 when done, or -1 when the file could not be
@@ -128,6 +135,21 @@ public:
     bool Redo(int* outX, int* outY);
     // Forgets the steps that Redo would do again (an operation undone because it failed).
     void DiscardRedo();
+    // A run of edits on several lines at once (typing at a column cursor) undoes as one step,
+    // as typing on one line does. A run is known by its kind and where its next edit goes.
+    struct LinesRun {
+        int kind = 0;
+        int x = 0;
+        int firstLine = 0;
+        int lastLine = 0;
+        bool operator==(const LinesRun&) const = default;
+    };
+    // Opens an undo group that continues the last step when that step was a run ended where
+    // `run` goes on and nothing has been recorded, undone or redone since; otherwise the group
+    // starts a step of its own.
+    void StartLinesRun(const LinesRun& run);
+    // Closes the group; a step that recorded something can go on at `next`.
+    void EndLinesRun(const LinesRun& next);
     void SetLineEnding(int style);
     void RemoveTrailingSpace();
     void ConvertTabsToSpaces(int tabSize);
@@ -177,6 +199,10 @@ private:
     void TellLinesJoined(int y);
     void TellLineInserted(int y);
 
+    LinesRun m_linesRun;
+    int m_linesRunUndoIndex = -2;  // the record the run ended on; -2: no run to go on
+    int m_linesRunStartIndex = -1;
+    bool m_linesRunJoined = false;
     std::unique_ptr<LineLoader> m_loader;
     LineArena m_arena;
     long long m_textBytes = 0;  // the lines' lengths summed, line endings left out

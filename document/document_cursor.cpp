@@ -209,6 +209,20 @@ int Document::GetSelectionLength(int tabSize)
     if (!GetSelectionBlock(&x1, &y1, &x2, &y2, tabSize)) {
         return 0;
     }
+    if (m_columnMode) {
+        const int from = GetScreenColumn(x1, y1, tabSize);
+        const int to = GetScreenColumn(x2, y2, tabSize);
+        int length = 0;
+        for (int y = y1; y <= y2; ++y) {
+            int start = 0;
+            int end = 0;
+            int tabColumnsBefore = 0;
+            if (ColumnSpan(y, from, to, tabSize, &start, &end, &tabColumnsBefore)) {
+                length += end - start;
+            }
+        }
+        return length;
+    }
     if (y1 == y2) {
         return x2 - x1;
     }
@@ -217,4 +231,14 @@ int Document::GetSelectionLength(int tabSize)
         length += static_cast<int>(GetLine(y).size()) + 1;
     }
     return length + x2;
+}
+
+bool Document::ColumnSpan(int y, int fromColumn, int toColumn, int tabSize, int* start, int* end,
+                          int* tabColumnsBefore)
+{
+    *tabColumnsBefore = 0;
+    *start = GetIndexForScreenColumn(fromColumn, y, tabSize, tabColumnsBefore);
+    const int length = static_cast<int>(GetLine(y).size());
+    *end = std::min(GetIndexForScreenColumn(toColumn, y, tabSize), length);
+    return *start < length && *start < *end;
 }

@@ -5,6 +5,8 @@
 #include "lib/string_utils.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,11 @@ void Document::Delete(int x, int y)
     if (x < -1 || y < 0 || y >= Size() || x > LineAt(y).Length()) {
         return;
     }
+    // A join takes the marks of line y (bookmarks): the record keeps them for undo.
+    std::vector<LineListener*> marks;
+    if (x == LineAt(y).Length() && y + 1 < Size()) {
+        marks = ListenersMarking(GetFilename(), y);
+    }
     const char deleted = DeleteNoUndo(x, y);
     if (deleted == 0) {
         return;
@@ -132,10 +139,14 @@ void Document::Delete(int x, int y)
     }
     // Kept in reverse document order: Delete-key runs grow at the front, Backspace runs at the
     // back, so inserting them one by one at the run's position restores the text.
-    if (x == record->m_x) {
+    const bool front = x == record->m_x;
+    if (front) {
         record->PushFront(deleted);
     } else {
         record->PushBack(deleted);
+    }
+    if (!marks.empty()) {
+        record->NoteTakenMarks(front, std::move(marks));
     }
     record->m_x = x;
     record->m_y = y;
@@ -204,6 +215,9 @@ bool Document::Undo(int* outX, int* outY)
         case UndoRecord::Deleted:
             for (int i = 0; i < count; ++i) {
                 InsertNoUndo(record->m_x, record->m_y, record->GetChar(i));
+                if (const std::vector<LineListener*>* marks = record->TakenMarks(i)) {
+                    RestoreMarks(*marks, GetFilename(), record->m_y);
+                }
             }
             *outX = record->m_x + count;
             *outY = record->m_y;
@@ -296,6 +310,30 @@ void Document::DiscardRedo()
         const int last = m_undoRecords.Size() - 1;
         delete m_undoRecords.GetData(last);
         m_undoRecords.RemoveData(last);
+    }
+}
+
+void Document::StartLinesRun(const LinesRun& run)
+{
+    m_linesRunJoined = run == m_linesRun && m_linesRunUndoIndex == m_undoIndex &&
+                       m_undoIndex == m_undoRecords.Size() - 1;
+    m_linesRunStartIndex = m_undoIndex;
+    m_inUndoGroup = true;
+    // Without the forced start, the group's first record is no group start: undo runs on into
+    // the step before.
+    m_forceNewUndoRecord = !m_linesRunJoined;
+}
+
+void Document::EndLinesRun(const LinesRun& next)
+{
+    EndUndoGroup();
+    // A first edit that recorded nothing leaves no step to go on: the next one would join
+    // whatever step came before it.
+    if (m_linesRunJoined || m_undoIndex != m_linesRunStartIndex) {
+        m_linesRun = next;
+        m_linesRunUndoIndex = m_undoIndex;
+    } else {
+        m_linesRunUndoIndex = -2;
     }
 }
 

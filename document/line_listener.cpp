@@ -21,3 +21,27 @@ void RemoveLineListener(LineListener* listener)
         }
     }
 }
+
+std::vector<LineListener*> ListenersMarking(const char* path, int y)
+{
+    std::vector<LineListener*> marking;
+    for (int i = 0; i < g_lineListeners.Size(); ++i) {
+        LineListener* listener = g_lineListeners.GetData(i);
+        if (listener->HasMark(path, y)) {
+            marking.push_back(listener);
+        }
+    }
+    return marking;
+}
+
+void RestoreMarks(const std::vector<LineListener*>& listeners, const char* path, int y)
+{
+    for (int i = 0; i < g_lineListeners.Size(); ++i) {
+        LineListener* listener = g_lineListeners.GetData(i);
+        for (const LineListener* marking : listeners) {
+            if (marking == listener) {
+                listener->RestoreMark(path, y);
+            }
+        }
+    }
+}

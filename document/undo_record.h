@@ -2,6 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+class LineListener;
 
 // One undoable step of a document's history: a run of inserted or deleted characters, a range
 // of one line replaced, or a change of line-ending style.
@@ -32,6 +36,28 @@ struct UndoRecord {
     std::string_view Removed() const { return m_front; }
     std::string_view Added() const { return m_back; }
 
+    // Deleted: the line listeners whose mark on the record's line was taken by the join just
+    // pushed at the front or the back; undo gives the marks back as it splits the line again.
+    void NoteTakenMarks(bool front, std::vector<LineListener*> listeners)
+    {
+        const size_t at = (front ? m_front.size() : m_back.size()) - 1;
+        m_takenMarks.push_back({front, at, std::move(listeners)});
+    }
+    // The listeners whose marks the line break at `index` (as GetChar counts) took; null when
+    // it took none.
+    const std::vector<LineListener*>* TakenMarks(int index) const
+    {
+        const int frontSize = static_cast<int>(m_front.size());
+        const bool front = index < frontSize;
+        const auto at = static_cast<size_t>(front ? frontSize - 1 - index : index - frontSize);
+        for (const TakenMarksEntry& entry : m_takenMarks) {
+            if (entry.front == front && entry.at == at) {
+                return &entry.listeners;
+            }
+        }
+        return nullptr;
+    }
+
     Type m_type;
     // Inserted: where the run's last character went. Deleted: where the run's characters are
     // now missing. Replaced: where the range starts. LineEndingChanged: m_x the old style, m_y
@@ -48,4 +74,11 @@ private:
     // the front part and its added text in the back part, both in document order.
     std::string m_front;
     std::string m_back;
+    // Few joins take a mark: each that did, by its character's place in one of the parts.
+    struct TakenMarksEntry {
+        bool front;
+        size_t at;
+        std::vector<LineListener*> listeners;
+    };
+    std::vector<TakenMarksEntry> m_takenMarks;
 };

@@ -55,8 +55,10 @@ public:
     int VisibleColumns() const;
     bool IsHScrollBarNeeded() const;
     // The document position under a point, reaching further the farther the point lies
-    // outside the view; clamped into the document unless it is in column mode.
-    void HitTest(int mouseX, int mouseY, int* index, int* line);
+    // outside the view; clamped into the document unless it is in column mode. A caret goes
+    // between the characters nearest the point; a cell is the character the point is on.
+    enum class Hit { Caret, Cell };
+    void HitTest(int mouseX, int mouseY, int* index, int* line, Hit hit = Hit::Caret);
 
     // The entries of the popup menu the right button and the menu key open.
     static const DocViewMenuEntry kContextMenu[3];

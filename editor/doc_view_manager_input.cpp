@@ -62,6 +62,9 @@ void DocViewManager::HandleClicks()
             row.m_selected = false;
         }
     };
+    // A file chosen with the left button takes the focus (its document is where the user goes
+    // on); other clicks leave it on the list.
+    bool chosen = false;
     const int hit = HitTestRow(x, y);
     if (hit < 0) {
         unselectAll();
@@ -76,6 +79,7 @@ void DocViewManager::HandleClicks()
             } else if (!right) {
                 unselectAll();
                 MakeCurrent(row.m_docIndex);
+                chosen = true;
             }
         } else if (shift && !right && m_anchorRow >= 0) {
             const int from = std::min(m_anchorRow, hit);
@@ -89,12 +93,13 @@ void DocViewManager::HandleClicks()
         } else if (!control) {
             unselectAll();
             MakeCurrent(row.m_docIndex);
+            chosen = !right;
         } else if (!right && row.m_docIndex != m_current) {
             row.m_selected = true;
             m_anchorRow = hit;
         }
     }
-    if (g_guiManager) {
+    if (g_guiManager && !chosen) {
         g_guiManager->SetFocus(this);
     }
 }

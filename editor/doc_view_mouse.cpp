@@ -20,7 +20,7 @@ constexpr int kDeadBottomRows = 5;
 
 }  // namespace
 
-void DocView::HitTest(int mouseX, int mouseY, int* index, int* line)
+void DocView::HitTest(int mouseX, int mouseY, int* index, int* line, Hit hit)
 {
     const int px = static_cast<int>(mouseX - m_gutterWidth - m_left + m_hScroll);
     int py = static_cast<int>(mouseY - m_top + m_vScroll);
@@ -29,7 +29,9 @@ void DocView::HitTest(int mouseX, int mouseY, int* index, int* line)
     } else if (mouseY > m_top + m_height) {
         py += mouseY - (m_top + m_height);
     }
-    const int column = static_cast<int>(std::ceil(static_cast<double>(px) / m_charWidth - 0.6));
+    const double columns = static_cast<double>(px) / m_charWidth;
+    const int column = static_cast<int>(hit == Hit::Cell ? std::floor(columns)
+                                                          : std::ceil(columns - 0.6));
     *line = static_cast<int>(std::ceil(static_cast<double>(py) / m_lineHeight - 1.1));
     const int clampedLine = std::clamp(*line, 0, m_doc->GetNumLines() - 1);
     int startColumn = 0;
@@ -96,11 +98,16 @@ void DocView::HandleMouse()
     if (tripleClicked) {
         SelectWholeLine(doc, hitY);
     } else if (doubleClicked) {
-        const int start = doc.GetWordStart(hitX, hitY);
-        const int end = doc.GetWordEnd(hitX, hitY);
+        // The word of the character under the pointer: the caret position nearest the pointer
+        // lies after a word's last letter when the pointer is on that letter's right part.
+        int cellX = 0;
+        int cellY = 0;
+        HitTest(mouseX, mouseY, &cellX, &cellY, Hit::Cell);
+        const int start = doc.GetWordStart(cellX, cellY);
+        const int end = doc.GetWordEnd(cellX, cellY);
         if (start >= 0 && end >= 0) {
-            doc.SetCursor(start, hitY, false);
-            doc.SetCursor(end, hitY, true);
+            doc.SetCursor(start, cellY, false);
+            doc.SetCursor(end, cellY, true);
         }
     } else if (clicked) {
         if (g_keys[KeyCode::Alt] && !doc.m_columnMode) {

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "editor/auto_indent.h"
 #include "editor/block_indent.h"
+#include "editor/column_edits.h"
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_goto.h"
@@ -126,7 +127,12 @@ const Row<Action> kCommands[] = {
     {"UnindentBlock", [](Document& doc, const char*) { UnindentBlock(doc); }},
     {"Cut", [](Document& doc, const char*) { CutSelection(doc); }},
     {"Copy", [](Document& doc, const char*) { CopySelection(doc); }},
-    {"Delete", [](Document& doc, const char*) { DeleteSelection(doc); }},
+    {"Delete",
+     [](Document& doc, const char*) {
+         if (!DeleteOnColumnLines(doc, false)) {
+             DeleteSelection(doc);
+         }
+     }},
     {"Replace", [](Document& doc, const char* arguments) { ReplaceSelection(doc, arguments); }},
     {"ToggleColumnMode", [](Document& doc, const char*) { doc.m_columnMode = !doc.m_columnMode; }},
     {"Insert", [](Document& doc, const char* arguments) { InsertText(doc, arguments); }},

@@ -29,6 +29,16 @@ std::string WrittenPath(const std::string& path)
     return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
 }
 
+// Where the line goes in ascending marks: the index of the first mark not below it.
+int InsertionIndex(CachedList<int>& lines, int line)
+{
+    int at = 0;
+    while (at < lines.Size() && lines.GetData(at) < line) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 FileMarksStore::FileMarksStore()
@@ -66,7 +76,7 @@ int FileMarksStore::FindNext(const char* path, int from, int to) const
     return -1;
 }
 
-void FileMarksStore::Toggle(int line, const char* path)
+FileMarks& FileMarksStore::Entry(const char* path)
 {
     FileMarks* entry = Find(path);
     if (!entry) {
@@ -74,16 +84,38 @@ void FileMarksStore::Toggle(int line, const char* path)
         entry = m_entries.back().get();
         entry->m_path = path;
     }
-    entry->m_stamp = static_cast<int64_t>(time(nullptr));
-    CachedList<int>& lines = entry->m_lines;
-    int at = 0;
-    while (at < lines.Size() && lines.GetData(at) < line) {
-        ++at;
-    }
+    return *entry;
+}
+
+void FileMarksStore::Toggle(int line, const char* path)
+{
+    FileMarks& entry = Entry(path);
+    entry.m_stamp = static_cast<int64_t>(time(nullptr));
+    CachedList<int>& lines = entry.m_lines;
+    const int at = InsertionIndex(lines, line);
     if (at < lines.Size() && lines.GetData(at) == line) {
         lines.RemoveData(at);
     } else {
         lines.PutDataAtIndex(line, at);
+    }
+}
+
+bool FileMarksStore::HasMark(const char* path, int y)
+{
+    FileMarks* entry = Find(path);
+    if (!entry) {
+        return false;
+    }
+    const int at = InsertionIndex(entry->m_lines, y);
+    return at < entry->m_lines.Size() && entry->m_lines.GetData(at) == y;
+}
+
+void FileMarksStore::RestoreMark(const char* path, int y)
+{
+    CachedList<int>& lines = Entry(path).m_lines;
+    const int at = InsertionIndex(lines, y);
+    if (at == lines.Size() || lines.GetData(at) != y) {
+        lines.PutDataAtIndex(y, at);
     }
 }
 

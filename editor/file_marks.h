@@ -44,11 +44,15 @@ public:
     void LinesJoined(const char* path, int y) override;
     // A split moves the marks of the split line and of the lines after it down one.
     void LineInserted(const char* path, int y) override;
+    bool HasMark(const char* path, int y) override;
+    void RestoreMark(const char* path, int y) override;
 
     const std::vector<std::unique_ptr<FileMarks>>& Entries() const { return m_entries; }
 
 protected:
     FileMarks* Find(const char* path) const;
+    // The file's entry, made (unstamped) when there is none.
+    FileMarks& Entry(const char* path);
 
     std::vector<std::unique_ptr<FileMarks>> m_entries;  // in the order read or made
 };

@@ -21,15 +21,11 @@ void DeleteColumnBlock(Document& doc, int x1, int y1, int x2, int y2, int tabSiz
     const int from = doc.GetScreenColumn(x1, y1, tabSize);
     const int to = doc.GetScreenColumn(x2, y2, tabSize);
     for (int y = y1; y <= y2; ++y) {
+        int start = 0;
+        int end = 0;
         int tabColumnsBefore = 0;
-        const int start = doc.GetIndexForScreenColumn(from, y, tabSize, &tabColumnsBefore);
-        const int length = static_cast<int>(doc.GetLine(y).size());
-        if (length <= start) {
-            continue;
-        }
-        const int end = std::min(doc.GetIndexForScreenColumn(to, y, tabSize), length);
-        // A block inside one tab covers no character: the line stays as it is.
-        if (end <= start) {
+        // A short line, or a block inside one tab, stays as it is.
+        if (!doc.ColumnSpan(y, from, to, tabSize, &start, &end, &tabColumnsBefore)) {
             continue;
         }
         for (int x = start; x < end; ++x) {

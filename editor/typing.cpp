@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "editor/auto_indent.h"
+#include "editor/column_edits.h"
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_commands.h"
@@ -51,6 +52,9 @@ bool HasBlockSelection(Document& doc)
 
 void Backspace(Document& doc)
 {
+    if (DeleteOnColumnLines(doc, true)) {
+        return;
+    }
     if (doc.m_selecting) {
         DeleteSelection(doc);
         return;
@@ -77,6 +81,8 @@ void Backspace(Document& doc)
 // A blank line that Enter itself indented gives its indentation on and keeps none.
 void Enter(Document& doc)
 {
+    // A replaced selection undoes with the break.
+    UndoGroup group(doc);
     if (doc.m_selecting) {
         DeleteSelection(doc);
     }
@@ -92,7 +98,6 @@ void Enter(Document& doc)
         }
     }
 
-    UndoGroup group(doc);
     TrimAutoIndentUnderCursor(doc);
     InsertAndMoveRight(doc, kEnter);
     const int y = doc.m_cursorY;
@@ -146,22 +151,19 @@ void DeleteOverwritten(Document& doc)
     }
 }
 
-// One character: a byte, or the bytes of one UTF-8 character.
-void TypeCharacter(Document& doc, std::string_view character)
+// One character: a byte, or the bytes of one UTF-8 character, as one undo step.
+void TypeCharacterStep(Document& doc, std::string_view character)
 {
-    const bool columnCursor = doc.HasColumnCursor();
     // Typed over a selection, the character takes the selection's place and nothing more, in
     // overwrite mode too.
-    const bool overwrite = doc.m_overwrite && (!doc.m_selecting || columnCursor);
+    const bool overwrite = doc.m_overwrite && !doc.m_selecting;
     std::optional<UndoGroup> group;
-    if (doc.m_selecting && !columnCursor) {
+    if (doc.m_selecting) {
         group.emplace(doc);
         DeleteSelection(doc);
     }
     if (overwrite) {
-        if (!group) {
-            group.emplace(doc);
-        }
+        group.emplace(doc);
         DeleteOverwritten(doc);
     }
 
@@ -176,13 +178,30 @@ void TypeCharacter(Document& doc, std::string_view character)
         do {
             InsertAndMoveRight(doc, ' ');
         } while (doc.GetScreenColumn(doc.m_cursorX, doc.m_cursorY, tabSize) % tabSize != 0);
-    } else if (columnCursor) {
-        if (!group) {
-            group.emplace(doc);
-        }
-        InsertOnColumnCursor(doc, character);
     } else {
         InsertAndMoveRight(doc, character);
+    }
+}
+
+// On a column selection over several lines the character goes to every line: a block typed
+// over gives way to a column cursor at its left edge first. Typed over another selection, the
+// character's record stays open once the step's group has closed: the typing that follows
+// extends it, so the replaced selection and the whole typed run undo as one step.
+void TypeCharacter(Document& doc, std::string_view character)
+{
+    if (HasColumnSelection(doc)) {
+        const bool overwrite = doc.m_overwrite && doc.HasColumnCursor();
+        ColumnEditStep step(doc, ColumnEditStep::Typing);
+        if (overwrite) {
+            DeleteOverwritten(doc);
+        }
+        InsertOnColumnCursor(doc, character);
+        return;
+    }
+    const bool replaces = doc.m_selecting;
+    TypeCharacterStep(doc, character);
+    if (replaces) {
+        doc.m_forceNewUndoRecord = false;
     }
 }
 

@@ -125,6 +125,31 @@ TEST_F(DocumentCursorTest, AColumnBlockSpansItsScreenColumnsWhicheverWayItWasDra
     EXPECT_FALSE(m_doc.HasColumnCursor());
 }
 
+TEST_F(DocumentCursorTest, AColumnBlocksLengthCountsTheBytesInsideItOnEachLine)
+{
+    const struct {
+        const char* text;
+        int anchorX, anchorY, cursorX, cursorY;
+        int length;
+    } rows[] = {
+        {"aaa\nbbb\nccc", 0, 0, 3, 2, 9},
+        {"aaa\nbbb\nccc", 3, 0, 0, 2, 9},  // drawn from the top-right corner
+        {"abcdef\nab\n\nabcdef", 1, 0, 4, 3, 3 + 1 + 0 + 3},  // short and empty lines
+        // Columns 2 to 6: a tab cut by the left edge counts, and so do the bytes of a
+        // character of two.
+        {"abcdefgh\na\tbc\nab\xc3\xa9" "def", 2, 0, 7, 2, 4 + 3 + 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        Document doc;
+        ASSERT_TRUE(LoadText(doc, row.text));
+        doc.m_columnMode = true;
+        doc.SetCursor(row.anchorX, row.anchorY, false);
+        doc.SetCursor(row.cursorX, row.cursorY, true);
+        EXPECT_EQ(doc.GetSelectionLength(4), row.length);
+    }
+}
+
 TEST_F(DocumentCursorTest, BlankLinesHoldOnlySpacesAndTabs)
 {
     ASSERT_TRUE(LoadText(m_doc, "\n \t \n  x\n"));

@@ -354,6 +354,36 @@ TEST_F(DocumentKeysTest, ArrowsHomeAndEndMoveThroughTheListAndEnterGoesToTheDocu
     EXPECT_EQ(std::string(document.GetLine(1)), "x");
 }
 
+TEST_F(DocumentKeysTest, AFileChosenByAClickTakesTheKeysAndASelectingClickLeavesThemOnTheList)
+{
+    const std::string a = File("a.txt");
+    const std::string b = File("b.txt");
+    for (const std::string& path : {a, b}) {
+        m_dvm->Open(path.c_str());
+    }
+    m_gui->SetFocus(m_dvm);
+    Step();
+
+    ClickRow(1);
+    ASSERT_EQ(CurrentPath(), a);
+    ASSERT_NE(m_dvm->GetCurrentView(), nullptr);
+    EXPECT_EQ(m_gui->m_focus, m_dvm->GetCurrentView());
+    Document& document = m_dvm->GetCurrentView()->GetDocument();
+    Tap(KeyCode::Down);
+    TypeText("x");
+    Step();
+    EXPECT_EQ(std::string(document.GetLine(1)), "x");
+    EXPECT_EQ(CurrentPath(), a);
+
+    // Ctrl-clicking b adds it to the selection without choosing it: the list keeps the keys.
+    m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Ctrl);
+    ClickRow(2);
+    m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Ctrl);
+    Step();
+    EXPECT_EQ(m_gui->m_focus, m_dvm);
+    EXPECT_EQ(CurrentPath(), a);
+}
+
 TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
 {
     BreakpointsManager breakpoints;

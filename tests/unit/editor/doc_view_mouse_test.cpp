@@ -34,6 +34,15 @@ protected:
         Doc().SetCursor(0, 0, false);
         Step();
     }
+    void DoubleClick(int x, int y)
+    {
+        for (int i = 0; i < 2; ++i) {
+            PressLeft(x, y);
+            Step(0.05);
+            ReleaseLeft();
+            Step(i == 0 ? 0.05 : 0.3);
+        }
+    }
 };
 
 }  // namespace
@@ -169,14 +178,7 @@ TEST_F(DocViewMouseTest, ADragBelowTheViewReachesFurtherTheFartherTheMouseIs)
 
 TEST_F(DocViewMouseTest, ADoubleClickSelectsTheWord)
 {
-    PressLeft(ColumnX(8), LineY(2));
-    Step(0.05);
-    ReleaseLeft();
-    Step(0.05);
-    PressLeft(ColumnX(8), LineY(2));
-    Step(0.05);
-    ReleaseLeft();
-    Step();
+    DoubleClick(ColumnX(8), LineY(2));
     EXPECT_TRUE(Doc().m_selecting);
     EXPECT_EQ(Anchor(), Position(6, 2));
     EXPECT_EQ(Cursor(), Position(16, 2));
@@ -217,6 +219,45 @@ TEST_F(DocViewMouseTest, AClickOffALineEnterIndentedTakesItsIndentationAway)
     Click(ColumnX(2), LineY(0));
     EXPECT_EQ(Cursor(), Position(2, 0));
     EXPECT_EQ(std::string(Doc().GetLine(1)), "");
+}
+
+TEST_F(DocViewMouseTest, ADoubleClickAnywhereOnAnyLetterSelectsItsWord)
+{
+    // Words as (first column, width in columns, index of the start, index of the end); the
+    // second line is UTF-8, with letters of two bytes and a wide letter of three bytes.
+    const struct {
+        const char* text;
+        struct Word {
+            int column, columns, start, end;
+        } words[3];
+    } lines[] = {
+        {"first line here", {{0, 5, 0, 5}, {6, 4, 6, 10}, {11, 4, 11, 15}}},
+        {"caf\xc3\xa9 na\xc3\xafve \xe6\x97\xa5x", {{0, 4, 0, 5}, {5, 5, 6, 12}, {11, 3, 13, 17}}},
+    };
+    std::string text;
+    for (const auto& line : lines) {
+        text += std::string(line.text) + "\n";
+    }
+    Load(text);
+    const int width = m_view->m_charWidth;
+    const int left = ColumnX(0) - width / 4;
+    for (int y = 0; y < 2; ++y) {
+        for (const auto& word : lines[y].words) {
+            for (int column = word.column; column < word.column + word.columns; ++column) {
+                // The left edge, the middle and the right edge of the column's cell.
+                for (const int offset : {1, width / 2, width - 1}) {
+                    SCOPED_TRACE(testing::Message() << "line " << y << " column " << column
+                                                    << " offset " << offset);
+                    Doc().SetCursor(0, 3, false);
+                    const int x = left + column * width + offset;
+                    DoubleClick(x, LineY(y));
+                    EXPECT_TRUE(Doc().m_selecting);
+                    EXPECT_EQ(Anchor(), Position(word.start, y));
+                    EXPECT_EQ(Cursor(), Position(word.end, y));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DocViewMouseTest, ThePointerIsAnIBeamOverTheTextOnly)

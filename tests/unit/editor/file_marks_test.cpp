@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +122,61 @@ TEST_F(FileMarksTest, MarksFollowLinesSplitAndJoinedInTheirFileOnly)
     // A store that has gone hears of no more edits.
     { FileMarksStore gone; }
     doc.Insert(0, 0, '\r');
+}
+
+TEST_F(FileMarksTest, UndoingADeleteBringsBackTheMarksOfItsLinesAndRedoTakesThemAgain)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> deletes;  // (x, y), in one undo step
+        std::vector<int> marksAfter;
+    } rows[] = {
+        {"lines 2 and 3 deleted whole", {{0, 2}, {0, 2}, {0, 2}, {0, 2}}, {2}},
+        // The join moves line 2's mark up onto line 1.
+        {"line 2 deleted from the end of line 1", {{1, 1}, {1, 1}}, {1, 2, 3}},
+        {"lines 3 and 2 deleted by Backspace", {{0, 4}, {1, 3}, {0, 3}, {1, 2}, {0, 2}}, {2}},
+        {"line 3 joined onto line 2", {{1, 2}}, {2, 3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Document doc;
+        ASSERT_TRUE(LoadText(doc, "0\n1\n2\n3\n4\n5"));
+        const std::string path = doc.GetFilename();
+        FileMarksStore store;
+        for (const int line : {2, 3, 4}) {
+            store.Toggle(line, path.c_str());
+        }
+        doc.StartUndoGroup();
+        for (const auto& [x, y] : row.deletes) {
+            doc.Delete(x, y);
+        }
+        doc.EndUndoGroup();
+        EXPECT_EQ(Marks(store, path), row.marksAfter);
+        const std::string edited = AllText(doc);
+        int x = 0;
+        int y = 0;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(doc.Undo(&x, &y));
+            EXPECT_EQ(AllText(doc), "0\n1\n2\n3\n4\n5");
+            EXPECT_EQ(Marks(store, path), (std::vector<int>{2, 3, 4}));
+            ASSERT_TRUE(doc.Redo(&x, &y));
+            EXPECT_EQ(AllText(doc), edited);
+            EXPECT_EQ(Marks(store, path), row.marksAfter);
+        }
+    }
+
+    // A store that has gone is not asked to give marks back.
+    Document doc;
+    ASSERT_TRUE(LoadText(doc, "a\nb"));
+    {
+        FileMarksStore gone;
+        gone.Toggle(0, doc.GetFilename());
+        doc.Delete(1, 0);
+    }
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(doc.Undo(&x, &y));
+    EXPECT_EQ(AllText(doc), "a\nb");
 }
 
 TEST_F(FileMarksTest, AFileThatCannotBeCreatedIsAFatalAssertion)
