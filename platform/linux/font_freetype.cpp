@@ -136,11 +136,26 @@ void ScaleGlyph(Glyph& glyph, double scale)
     glyph.advance = static_cast<int>(glyph.advance * scale + 0.5);
 }
 
-uint32_t BlendChannel(uint32_t background, uint32_t foreground, uint32_t coverage, int shift)
+// A pixel's three channels in 16-bit fields, 0x00RRGGBB to 0x00RR'00GG'00BB, so that one
+// multiplication works on all three without carrying from one into the next.
+uint64_t SpreadChannels(uint32_t pixel)
 {
-    const uint32_t b = (background >> shift) & 0xFF;
-    const uint32_t f = (foreground >> shift) & 0xFF;
-    return ((f * coverage + b * (255 - coverage) + 127) / 255) << shift;
+    return (static_cast<uint64_t>(pixel & 0xFF0000) << 16) |
+           (static_cast<uint64_t>(pixel & 0xFF00) << 8) | (pixel & 0xFF);
+}
+
+// Each channel of the spread text colour over the pixel's at coverage/255, rounded to the
+// nearest: (f * c + b * (255 - c) + 127) / 255 for all three at once, the division done as
+// (x + 1 + x / 256) / 256, which is exact for every x this can be.
+uint32_t BlendPixel(uint32_t pixel, uint64_t text, uint32_t coverage)
+{
+    constexpr uint64_t kFieldLow = 0x00FF00FF00FFULL;
+    constexpr uint64_t kHalf = 0x007F007F007FULL;
+    constexpr uint64_t kOne = 0x000100010001ULL;
+    const uint64_t sum = text * coverage + SpreadChannels(pixel) * (255 - coverage) + kHalf;
+    const uint64_t quotient = ((sum + kOne + ((sum >> 8) & kFieldLow)) >> 8) & kFieldLow;
+    return static_cast<uint32_t>(((quotient >> 16) & 0xFF0000) | ((quotient >> 8) & 0xFF00) |
+                                 (quotient & 0xFF));
 }
 
 void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
@@ -154,9 +169,10 @@ void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
     }
     uint32_t* pixels = g_backBuffer.Pixels();
     const size_t stride = static_cast<size_t>(g_backBuffer.Width());
-    const uint32_t text = g_textPixel;
+    const uint32_t textPixel = g_textPixel;
+    const uint64_t text = SpreadChannels(textPixel);
     for (int row = y; row < y + height; ++row) {
-        uint32_t* line = pixels + static_cast<size_t>(row) * stride;
+        uint32_t* line = pixels + static_cast<size_t>(row) * stride + x;
         const uint8_t* source = glyph.coverage.data() +
                                 static_cast<size_t>(row - glyphY) * static_cast<size_t>(glyph.width) +
                                 static_cast<size_t>(x - glyphX);
@@ -165,13 +181,7 @@ void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
             if (coverage == 0) {
                 continue;
             }
-            uint32_t& pixel = line[x + column];
-            if (coverage == 255) {
-                pixel = text;
-            } else {
-                pixel = BlendChannel(pixel, text, coverage, 16) | BlendChannel(pixel, text, coverage, 8) |
-                        BlendChannel(pixel, text, coverage, 0);
-            }
+            line[column] = coverage == 255 ? textPixel : BlendPixel(line[column], text, coverage);
         }
     }
 }
