@@ -23,7 +23,7 @@
 #include <cstring>
 #include <strings.h>
 #include <type_traits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 Font g_propFont;
@@ -34,8 +34,11 @@ namespace {
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 constexpr uint32_t kControlBoxPixel = 0xB2B2B2;  // (178, 178, 178)
-// Code points below this have their glyphs in a flat table.
+// Code points below this have their glyphs in a flat table; the rest in pages of
+// kGlyphPageSize, made on first use.
 constexpr char32_t kFlatGlyphs = 256;
+constexpr char32_t kGlyphPageSize = 256;
+constexpr char32_t kGlyphPages = (0x10FFFF + 1) / kGlyphPageSize;
 constexpr size_t kFaceNameCompareLength = 255;
 
 
@@ -74,8 +77,11 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     int advance = 0;
+    int columns = 1;  // CharColumns of the code point
     std::vector<uint8_t> coverage;
 };
+
+using GlyphPage = std::array<Glyph, kGlyphPageSize>;
 
 void FillClipped(int x, int y, int width, int height, uint32_t pixel)
 {
@@ -195,14 +201,28 @@ struct Font::Face {
     std::unique_ptr<FallbackFaces> fallbacks;
     int pixelSize = 0;
     int ascent = 0;
-    // Glyphs by code point: the first 256 in a flat table, the rest by lookup (nodes stay put, so
-    // a glyph found once can be held while others are added).
+    // Glyphs by code point: the first 256 in a flat table, the rest in pages (which stay put, so
+    // a glyph found once can be held while others are added). Past U+10FFFF: U+FFFD's.
     std::array<Glyph, kFlatGlyphs> flatGlyphs;
-    std::unordered_map<char32_t, Glyph> otherGlyphs;
+    std::array<std::unique_ptr<GlyphPage>, kGlyphPages> pages;
 
     const Glyph& GetGlyph(char32_t codePoint)
     {
-        Glyph& glyph = codePoint < kFlatGlyphs ? flatGlyphs[codePoint] : otherGlyphs[codePoint];
+        if (codePoint < kFlatGlyphs) {
+            Glyph& glyph = flatGlyphs[codePoint];
+            if (!glyph.loaded) {
+                Load(glyph, codePoint);
+            }
+            return glyph;
+        }
+        if (codePoint > 0x10FFFF) {
+            codePoint = 0xFFFD;
+        }
+        std::unique_ptr<GlyphPage>& page = pages[codePoint / kGlyphPageSize];
+        if (!page) {
+            page = std::make_unique<GlyphPage>();
+        }
+        Glyph& glyph = (*page)[codePoint % kGlyphPageSize];
         if (!glyph.loaded) {
             Load(glyph, codePoint);
         }
@@ -214,6 +234,7 @@ struct Font::Face {
     void Load(Glyph& glyph, char32_t codePoint)
     {
         glyph.loaded = true;
+        glyph.columns = CharColumns(codePoint);
         FT_Face source = face.get();
         FT_UInt index = FT_Get_Char_Index(source, codePoint);
         if (index == 0 && fallbacks) {
@@ -426,7 +447,7 @@ int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsCon
             continue;
         }
         const Glyph& glyph = m_font->GetGlyph(codePoint);
-        const int columns = CharColumns(codePoint);
+        const int columns = glyph.columns;
         if (columns == 0) {
             if (draw) {
                 BlendGlyph(glyph, x + lastStart + (lastWidth - glyph.width) / 2,
