@@ -21,6 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <strings.h>
 #include <type_traits>
 #include <memory>
@@ -164,6 +167,54 @@ uint32_t BlendPixel(uint32_t pixel, uint64_t text, uint32_t coverage)
                                  (quotient & 0xFF));
 }
 
+#if defined(__SSE2__)
+// Blends the row four pixels at a time, each channel in a 16-bit lane with BlendPixel's
+// arithmetic, so that the result is the same to the bit: coverage 0 keeps the pixel whole and
+// any other coverage clears the byte above the channels, as the text colour has it clear.
+// Returns how many pixels it did.
+int BlendRowFourAtATime(uint32_t* line, const uint8_t* coverage, int width, uint32_t textPixel)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i text = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(textPixel)), zero);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i channelBytes = _mm_set1_epi32(0x00FFFFFF);
+    int column = 0;
+    for (; column + 4 <= width; column += 4) {
+        uint32_t four = 0;
+        std::memcpy(&four, coverage + column, sizeof(four));
+        if (four == 0) {
+            continue;
+        }
+        __m128i cover = _mm_cvtsi32_si128(static_cast<int>(four));
+        cover = _mm_unpacklo_epi8(cover, cover);
+        cover = _mm_unpacklo_epi16(cover, cover);  // each pixel's coverage in its four bytes
+        const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi32(cover, zero), _mm_set1_epi32(-1));
+        cover = _mm_or_si128(_mm_and_si128(cover, channelBytes),
+                             _mm_andnot_si128(channelBytes, drawn));
+        __m128i* const at = reinterpret_cast<__m128i*>(line + column);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const auto blend = [&](__m128i back, __m128i cov) {
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(text, cov),
+                                        _mm_mullo_epi16(back, _mm_sub_epi16(full, cov)));
+            sum = _mm_add_epi16(sum, half);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)),
+                                  8);
+        };
+        const __m128i low = blend(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(cover, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(cover, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    return column;
+}
+#else
+int BlendRowFourAtATime(uint32_t*, const uint8_t*, int, uint32_t)
+{
+    return 0;
+}
+#endif
+
 void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
 {
     int x = glyphX;
@@ -182,7 +233,8 @@ void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
         const uint8_t* source = glyph.coverage.data() +
                                 static_cast<size_t>(row - glyphY) * static_cast<size_t>(glyph.width) +
                                 static_cast<size_t>(x - glyphX);
-        for (int column = 0; column < width; ++column) {
+        int column = BlendRowFourAtATime(line, source, width, textPixel);
+        for (; column < width; ++column) {
             const uint32_t coverage = source[column];
             if (coverage == 0) {
                 continue;
