@@ -2,7 +2,9 @@
 // the benchmark corpus in /tmp/corpus (made by make-corpus.sh): deep inside a file of
 // 2.5 million lines, over one of its 50,000-character lines, and far right in a 5 MB line
 // without line breaks; and a frame of UTF-8 text made here (accented Latin, Greek, CJK and
-// emoji lines), to set beside the first. Compare with GlyphCacheFrame of font_bench.cpp, the
+// emoji lines), to set beside the first and beside a frame of ASCII text laid out the same way
+// (every line full, the same tabs and trailing spaces), which tells what UTF-8 itself costs from
+// what a full frame of text costs. Compare with GlyphCacheFrame of font_bench.cpp, the
 // bare text of a frame of the same size. Then the time from a key press to the flipped frame that shows the
 // typed character, which needs a display (bench/run-frame-bench.sh starts a virtual one).
 
@@ -39,6 +41,7 @@ constexpr char kBigFile[] = "/tmp/corpus/big.txt";
 constexpr char kOneLineFile[] = "/tmp/corpus/oneline.txt";
 constexpr int kDeepLine = 2000000;
 constexpr char kUtf8File[] = "/tmp/scrivlet_doc_view_bench_utf8.txt";
+constexpr char kAsciiFile[] = "/tmp/scrivlet_doc_view_bench_ascii.txt";
 
 // What every view needs, made once for the whole run: settings, palette, fonts, icons and
 // the languages of data/syntax.
@@ -157,17 +160,11 @@ void DocViewFrameFarRightInOneLine(benchmark::State& state)
     RenderFrames(state, *view);
 }
 
-// Lines of about 230 columns, as wide as the frame, in four scripts by turns.
-void WriteUtf8File()
+// Lines of at least 230 columns, as wide as the frame, from the four pieces by turns: a tab,
+// the piece repeated to 400 bytes, a trailing space.
+void WriteTextFile(const char* path, const char* const (&pieces)[4])
 {
-    const char* pieces[] = {
-        "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC" "12 int x = 0; ",
-        "\xCE\x91\xCE\xBB\xCF\x86\xCE\xAC\xCE\xB2\xCE\xB7\xCF\x84\xCE\xBF \xCE\xBA\xCE\xB1\xCE\xB9 "
-        "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 // \xCF\x83\xCF\x87\xCF\x8C\xCE\xBB\xCE\xB9\xCE\xBF ",
-        "\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\xAE\xE8\xA1\xA8\xE7\xA4\xBA \xED\x95\x9C\xEA\xB8\x80 ",
-        "\xF0\x9F\x98\x80 \xF0\x9F\x98\x89 ok \xE2\x98\x83 \xF0\x9F\x98\x8E done ",
-    };
-    std::ofstream out(kUtf8File, std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
     for (int line = 0; line < 2000; ++line) {
         const std::string piece = pieces[line % 4];
         std::string text;
@@ -176,6 +173,19 @@ void WriteUtf8File()
         }
         out << "\t" << text << "\n";
     }
+}
+
+// Accented Latin, Greek, CJK and emoji.
+void WriteUtf8File()
+{
+    const char* const pieces[] = {
+        "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC" "12 int x = 0; ",
+        "\xCE\x91\xCE\xBB\xCF\x86\xCE\xAC\xCE\xB2\xCE\xB7\xCF\x84\xCE\xBF \xCE\xBA\xCE\xB1\xCE\xB9 "
+        "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 // \xCF\x83\xCF\x87\xCF\x8C\xCE\xBB\xCE\xB9\xCE\xBF ",
+        "\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\xAE\xE8\xA1\xA8\xE7\xA4\xBA \xED\x95\x9C\xEA\xB8\x80 ",
+        "\xF0\x9F\x98\x80 \xF0\x9F\x98\x89 ok \xE2\x98\x83 \xF0\x9F\x98\x8E done ",
+    };
+    WriteTextFile(kUtf8File, pieces);
 }
 
 void DocViewFrameOfUtf8Text(benchmark::State& state)
@@ -187,6 +197,23 @@ void DocViewFrameOfUtf8Text(benchmark::State& state)
     }
     if (view->GetDocument().m_encoding != Document::Encoding::Utf8) {
         state.SkipWithError("the UTF-8 text was not read as UTF-8");
+        return;
+    }
+    ShowPosition(*view, 4, 1000);
+    RenderFrames(state, *view);
+}
+
+void DocViewFrameOfAsciiText(benchmark::State& state)
+{
+    const char* const pieces[] = {
+        "cafe naive resume EUR12 int x = 0; ",
+        "Alphabet kai logos // scholio ",
+        "moji retsu no hyouji hangul ",
+        ":-) ;-) ok * B-) done ",
+    };
+    WriteTextFile(kAsciiFile, pieces);
+    const std::unique_ptr<DocView> view = OpenView(state, kAsciiFile);
+    if (!view) {
         return;
     }
     ShowPosition(*view, 4, 1000);
@@ -244,6 +271,7 @@ void KeyPressToFlippedFrame(benchmark::State& state)
 
 BENCHMARK(DocViewFrameDeepInBigFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocViewFrameOfUtf8Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocViewFrameOfAsciiText)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocViewFrameOverLongLine)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocViewFrameFarRightInOneLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyPressToFlippedFrame)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "lib/code_point_ranges.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -41,6 +42,17 @@ constexpr CodePointRange kWide[] = {
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
+int ColumnsFromRanges(char32_t codePoint)
+{
+    if (InCodePointRanges(kZeroWidth, codePoint)) {
+        return 0;
+    }
+    return InCodePointRanges(kWide, codePoint) ? 2 : 1;
+}
+
+// The Basic Multilingual Plane, whose columns CharColumns looks up in a table.
+constexpr char32_t kTabledCodePoints = 0x10000;
+
 bool IsCombining(const char* text, size_t length)
 {
     // Every zero-width range lies above U+02FF, so plain ASCII and Latin-1 bytes end it fast.
@@ -52,47 +64,6 @@ bool IsCombining(const char* text, size_t length)
 }
 
 }  // namespace
-
-Utf8Char DecodeUtf8(const char* text, size_t length)
-{
-    const auto byte = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    int count = 0;
-    char32_t codePoint = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 2;
-        codePoint = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 3;
-        codePoint = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 4;
-        codePoint = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return {lead, 1, false};
-    }
-    if (length < static_cast<size_t>(count)) {
-        return {lead, 1, false};
-    }
-    for (int i = 1; i < count; ++i) {
-        const unsigned char next = byte(static_cast<size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            return {lead, 1, false};
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return {lead, 1, false};
-    }
-    return {codePoint, count, true};
-}
 
 bool IsValidUtf8(std::string_view text)
 {
@@ -166,10 +137,18 @@ int CharColumns(char32_t codePoint)
     if (codePoint < 0x300) {
         return 1;
     }
-    if (InCodePointRanges(kZeroWidth, codePoint)) {
-        return 0;
+    if (codePoint < kTabledCodePoints) {
+        // Filled once, on first use (a static's initialisation is safe across threads).
+        static const std::array<int8_t, kTabledCodePoints> table = [] {
+            std::array<int8_t, kTabledCodePoints> columns{};
+            for (char32_t c = 0; c < kTabledCodePoints; ++c) {
+                columns[c] = static_cast<int8_t>(ColumnsFromRanges(c));
+            }
+            return columns;
+        }();
+        return table[codePoint];
     }
-    return InCodePointRanges(kWide, codePoint) ? 2 : 1;
+    return ColumnsFromRanges(codePoint);
 }
 
 void AppendUtf8(std::string& text, char32_t codePoint)

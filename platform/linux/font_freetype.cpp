@@ -21,9 +21,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <strings.h>
 #include <type_traits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 Font g_propFont;
@@ -34,8 +37,11 @@ namespace {
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 constexpr uint32_t kControlBoxPixel = 0xB2B2B2;  // (178, 178, 178)
-// Code points below this have their glyphs in a flat table.
+// Code points below this have their glyphs in a flat table; the rest in pages of
+// kGlyphPageSize, made on first use.
 constexpr char32_t kFlatGlyphs = 256;
+constexpr char32_t kGlyphPageSize = 256;
+constexpr char32_t kGlyphPages = (0x10FFFF + 1) / kGlyphPageSize;
 constexpr size_t kFaceNameCompareLength = 255;
 
 
@@ -74,8 +80,11 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     int advance = 0;
+    int columns = 1;  // CharColumns of the code point
     std::vector<uint8_t> coverage;
 };
+
+using GlyphPage = std::array<Glyph, kGlyphPageSize>;
 
 void FillClipped(int x, int y, int width, int height, uint32_t pixel)
 {
@@ -136,12 +145,75 @@ void ScaleGlyph(Glyph& glyph, double scale)
     glyph.advance = static_cast<int>(glyph.advance * scale + 0.5);
 }
 
-uint32_t BlendChannel(uint32_t background, uint32_t foreground, uint32_t coverage, int shift)
+// A pixel's three channels in 16-bit fields, 0x00RRGGBB to 0x00RR'00GG'00BB, so that one
+// multiplication works on all three without carrying from one into the next.
+uint64_t SpreadChannels(uint32_t pixel)
 {
-    const uint32_t b = (background >> shift) & 0xFF;
-    const uint32_t f = (foreground >> shift) & 0xFF;
-    return ((f * coverage + b * (255 - coverage) + 127) / 255) << shift;
+    return (static_cast<uint64_t>(pixel & 0xFF0000) << 16) |
+           (static_cast<uint64_t>(pixel & 0xFF00) << 8) | (pixel & 0xFF);
 }
+
+// Each channel of the spread text colour over the pixel's at coverage/255, rounded to the
+// nearest: (f * c + b * (255 - c) + 127) / 255 for all three at once, the division done as
+// (x + 1 + x / 256) / 256, which is exact for every x this can be.
+uint32_t BlendPixel(uint32_t pixel, uint64_t text, uint32_t coverage)
+{
+    constexpr uint64_t kFieldLow = 0x00FF00FF00FFULL;
+    constexpr uint64_t kHalf = 0x007F007F007FULL;
+    constexpr uint64_t kOne = 0x000100010001ULL;
+    const uint64_t sum = text * coverage + SpreadChannels(pixel) * (255 - coverage) + kHalf;
+    const uint64_t quotient = ((sum + kOne + ((sum >> 8) & kFieldLow)) >> 8) & kFieldLow;
+    return static_cast<uint32_t>(((quotient >> 16) & 0xFF0000) | ((quotient >> 8) & 0xFF00) |
+                                 (quotient & 0xFF));
+}
+
+#if defined(__SSE2__)
+// Blends the row four pixels at a time, each channel in a 16-bit lane with BlendPixel's
+// arithmetic, so that the result is the same to the bit: coverage 0 keeps the pixel whole and
+// any other coverage clears the byte above the channels, as the text colour has it clear.
+// Returns how many pixels it did.
+int BlendRowFourAtATime(uint32_t* line, const uint8_t* coverage, int width, uint32_t textPixel)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i text = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(textPixel)), zero);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i channelBytes = _mm_set1_epi32(0x00FFFFFF);
+    int column = 0;
+    for (; column + 4 <= width; column += 4) {
+        uint32_t four = 0;
+        std::memcpy(&four, coverage + column, sizeof(four));
+        if (four == 0) {
+            continue;
+        }
+        __m128i cover = _mm_cvtsi32_si128(static_cast<int>(four));
+        cover = _mm_unpacklo_epi8(cover, cover);
+        cover = _mm_unpacklo_epi16(cover, cover);  // each pixel's coverage in its four bytes
+        const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi32(cover, zero), _mm_set1_epi32(-1));
+        cover = _mm_or_si128(_mm_and_si128(cover, channelBytes),
+                             _mm_andnot_si128(channelBytes, drawn));
+        __m128i* const at = reinterpret_cast<__m128i*>(line + column);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const auto blend = [&](__m128i back, __m128i cov) {
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(text, cov),
+                                        _mm_mullo_epi16(back, _mm_sub_epi16(full, cov)));
+            sum = _mm_add_epi16(sum, half);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)),
+                                  8);
+        };
+        const __m128i low = blend(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(cover, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(cover, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    return column;
+}
+#else
+int BlendRowFourAtATime(uint32_t*, const uint8_t*, int, uint32_t)
+{
+    return 0;
+}
+#endif
 
 void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
 {
@@ -154,24 +226,20 @@ void BlendGlyph(const Glyph& glyph, int glyphX, int glyphY)
     }
     uint32_t* pixels = g_backBuffer.Pixels();
     const size_t stride = static_cast<size_t>(g_backBuffer.Width());
-    const uint32_t text = g_textPixel;
+    const uint32_t textPixel = g_textPixel;
+    const uint64_t text = SpreadChannels(textPixel);
     for (int row = y; row < y + height; ++row) {
-        uint32_t* line = pixels + static_cast<size_t>(row) * stride;
+        uint32_t* line = pixels + static_cast<size_t>(row) * stride + x;
         const uint8_t* source = glyph.coverage.data() +
                                 static_cast<size_t>(row - glyphY) * static_cast<size_t>(glyph.width) +
                                 static_cast<size_t>(x - glyphX);
-        for (int column = 0; column < width; ++column) {
+        int column = BlendRowFourAtATime(line, source, width, textPixel);
+        for (; column < width; ++column) {
             const uint32_t coverage = source[column];
             if (coverage == 0) {
                 continue;
             }
-            uint32_t& pixel = line[x + column];
-            if (coverage == 255) {
-                pixel = text;
-            } else {
-                pixel = BlendChannel(pixel, text, coverage, 16) | BlendChannel(pixel, text, coverage, 8) |
-                        BlendChannel(pixel, text, coverage, 0);
-            }
+            line[column] = coverage == 255 ? textPixel : BlendPixel(line[column], text, coverage);
         }
     }
 }
@@ -185,14 +253,28 @@ struct Font::Face {
     std::unique_ptr<FallbackFaces> fallbacks;
     int pixelSize = 0;
     int ascent = 0;
-    // Glyphs by code point: the first 256 in a flat table, the rest by lookup (nodes stay put, so
-    // a glyph found once can be held while others are added).
+    // Glyphs by code point: the first 256 in a flat table, the rest in pages (which stay put, so
+    // a glyph found once can be held while others are added). Past U+10FFFF: U+FFFD's.
     std::array<Glyph, kFlatGlyphs> flatGlyphs;
-    std::unordered_map<char32_t, Glyph> otherGlyphs;
+    std::array<std::unique_ptr<GlyphPage>, kGlyphPages> pages;
 
     const Glyph& GetGlyph(char32_t codePoint)
     {
-        Glyph& glyph = codePoint < kFlatGlyphs ? flatGlyphs[codePoint] : otherGlyphs[codePoint];
+        if (codePoint < kFlatGlyphs) {
+            Glyph& glyph = flatGlyphs[codePoint];
+            if (!glyph.loaded) {
+                Load(glyph, codePoint);
+            }
+            return glyph;
+        }
+        if (codePoint > 0x10FFFF) {
+            codePoint = 0xFFFD;
+        }
+        std::unique_ptr<GlyphPage>& page = pages[codePoint / kGlyphPageSize];
+        if (!page) {
+            page = std::make_unique<GlyphPage>();
+        }
+        Glyph& glyph = (*page)[codePoint % kGlyphPageSize];
         if (!glyph.loaded) {
             Load(glyph, codePoint);
         }
@@ -204,6 +286,7 @@ struct Font::Face {
     void Load(Glyph& glyph, char32_t codePoint)
     {
         glyph.loaded = true;
+        glyph.columns = CharColumns(codePoint);
         FT_Face source = face.get();
         FT_UInt index = FT_Get_Char_Index(source, codePoint);
         if (index == 0 && fallbacks) {
@@ -416,7 +499,7 @@ int Font::DrawOrMeasure(int x, int y, const char* text, int count, bool nulIsCon
             continue;
         }
         const Glyph& glyph = m_font->GetGlyph(codePoint);
-        const int columns = CharColumns(codePoint);
+        const int columns = glyph.columns;
         if (columns == 0) {
             if (draw) {
                 BlendGlyph(glyph, x + lastStart + (lastWidth - glyph.width) / 2,

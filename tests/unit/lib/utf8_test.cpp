@@ -74,6 +74,8 @@ TEST(Utf8, ColumnsOfCharacters)
         {0x301, 0}, {0x200D, 0}, {0xFE0F, 0}, // combining acute, joiner, variation selector
         {0x4E2D, 2}, {0xAC00, 2}, {0xFF21, 2}, {0x1F600, 2},  // 中, 가, Ａ, 😀
         {0x20AC, 1},                          // €
+        {0x303E, 2}, {0x303F, 1}, {0xFFFD, 1}, {0xFFFF, 1},  // either side of a range's end
+        {0x10000, 1}, {0x20000, 2}, {0xE0100, 0}, {0x10FFFF, 1},  // beyond the first plane
     };
     for (const Case& row : cases) {
         EXPECT_EQ(CharColumns(row.codePoint), row.columns) << std::hex << static_cast<uint32_t>(row.codePoint);

@@ -177,6 +177,54 @@ TEST(Font, ALetterStaysInItsCellAndInsideTheClip)
     }
 }
 
+// Drawn white on black, a pixel is its coverage; drawn in a colour over another, each channel
+// must be (text * coverage + background * (255 - coverage) + 127) / 255, whole glyphs and glyphs
+// cut by the clip at any offset alike.
+TEST(Font, TextIsBlendedOverTheBackgroundRoundedToTheNearest)
+{
+    Font font;
+    Make(font, "DejaVu Sans Mono", 10, true);
+    const char* const text = "W@%g\xE6\x96\x87";  // a CJK character from a fallback face
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 24;
+    const auto draw = [&](uint32_t background, Colour colour, int clipLeft) {
+        g_backBuffer.Resize(kWidth, kHeight);
+        std::fill(g_backBuffer.Pixels(), g_backBuffer.Pixels() + kWidth * kHeight, background);
+        g_backBuffer.SetClipRect(clipLeft, 0, kWidth - clipLeft, kHeight);
+        SetTextColour(colour);
+        font.DrawTextN(3, 2, text, static_cast<int>(strlen(text)), TextEncoding::Utf8);
+        return Picture();
+    };
+    const std::vector<uint32_t> coverage = draw(0x000000, kWhite, 0);
+    ASSERT_GT(std::count_if(coverage.begin(), coverage.end(),
+                            [](uint32_t pixel) { return pixel != 0 && pixel != kWhitePixel; }),
+              0);
+    const struct {
+        uint32_t background;
+        Colour colour;
+    } cases[] = {
+        {0x0A82DC, {200, 100, 50, 255}},
+        {0xFFFFFF, {0, 0, 0, 255}},
+        {0x1E1E1E, {212, 212, 212, 255}},
+    };
+    for (const auto& row : cases) {
+        for (const int clipLeft : {0, 5, 6, 7}) {
+            const std::vector<uint32_t> picture = draw(row.background, row.colour, clipLeft);
+            for (int i = 0; i < kWidth * kHeight; ++i) {
+                const uint32_t c = i % kWidth >= clipLeft ? coverage[static_cast<size_t>(i)] & 0xFF : 0;
+                const auto channel = [&](uint32_t fore, int shift) {
+                    const uint32_t back = (row.background >> shift) & 0xFF;
+                    return ((fore * c + back * (255 - c) + 127) / 255) << shift;
+                };
+                const uint32_t expected = channel(row.colour.r, 16) | channel(row.colour.g, 8) |
+                                          channel(row.colour.b, 0);
+                ASSERT_EQ(picture[static_cast<size_t>(i)], expected)
+                    << "pixel " << i << " coverage " << c << " clip " << clipLeft;
+            }
+        }
+    }
+}
+
 TEST(Font, ControlBytesDrawAsGreyBoxes)
 {
     Font font;
