@@ -46,6 +46,9 @@ public:
 
     // Answers the requests other programs have made; every pass of the main loop.
     void Pump();
+    // Lets go of the desktop's clipboard and its connection, before the window and its display
+    // go; the next use finds the backend afresh.
+    void Close();
 
 private:
     // The X11 selections once the window runs on X11; null before and elsewhere.

@@ -133,6 +133,12 @@ std::string Clipboard::GetPrimaryText()
     return TakeSdlText(SDL_GetPrimarySelectionText());
 }
 
+void Clipboard::Close()
+{
+    m_selections.reset();
+    m_backendChosen = false;
+}
+
 void Clipboard::Pump()
 {
     if (X11Selections* selections = Selections()) {

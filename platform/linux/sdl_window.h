@@ -2,6 +2,7 @@
 
 // The SDL side of the WindowManager, shared by the files that implement it on Linux.
 
+#include "platform/clipboard.h"
 #include "platform/window_manager.h"
 
 #include <SDL.h>
@@ -37,6 +38,9 @@ struct WindowManager::Window {
             cursor.reset();
         }
         window.reset();
+        // The clipboard's own X connection goes with the window: a display that ends after
+        // the window (a test's X server) must not take the process down with it.
+        g_clipboard.Close();
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
