@@ -6,6 +6,7 @@
 #include "editor/highlighter_language.h"
 #include "gui/status_bar.h"
 #include "lib/utf8_cut.h"
+#include "platform/windows_1252.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -91,4 +92,18 @@ JoiningUndoGroup::~JoiningUndoGroup()
     if (m_opened) {
         m_doc.EndUndoGroup();
     }
+}
+
+bool ToDocumentEncoding(const Document& doc, std::string_view utf8, std::string* bytes)
+{
+    if (doc.m_encoding != Document::Encoding::Windows1252) {
+        bytes->assign(utf8);
+        return true;
+    }
+    std::string unwritable;
+    if (!Utf8ToWindows1252(utf8, bytes, &unwritable)) {
+        ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
+        return false;
+    }
+    return true;
 }

@@ -2,6 +2,9 @@
 
 #include "lib/debug_utils.h"
 
+#include <string>
+#include <string_view>
+
 class Document;
 
 // What the document commands share: the document's tab settings, cursor jumps, undo groups and
@@ -50,3 +53,8 @@ private:
     Document& m_doc;
     bool m_opened;
 };
+
+// Text from outside the document (typed, pasted, the primary selection), which is UTF-8, in the
+// document's encoding: as it is for UTF-8, converted for Windows-1252. False, with a status
+// error naming the first character Windows-1252 cannot hold, when it cannot be written.
+bool ToDocumentEncoding(const Document& doc, std::string_view utf8, std::string* bytes);

@@ -5,7 +5,6 @@
 #include "editor/document_commands.h"
 #include "editor/selection_text.h"
 #include "platform/clipboard.h"
-#include "platform/windows_1252.h"
 
 #include <map>
 #include <string>
@@ -79,16 +78,10 @@ void ForgetPrimaryDocument(Document& doc)
 void PastePrimaryAt(Document& doc, int x, int y)
 {
     // Taken before the cursor moves: the primary selection may be this document's own.
-    std::string text = g_clipboard.GetPrimaryText();
-    if (text.empty()) {
+    const std::string primary = g_clipboard.GetPrimaryText();
+    std::string text;
+    if (primary.empty() || !ToDocumentEncoding(doc, primary, &text)) {
         return;
-    }
-    if (doc.m_encoding == Document::Encoding::Windows1252) {
-        std::string unwritable;
-        if (!Utf8ToWindows1252(text, &text, &unwritable)) {
-            ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
-            return;
-        }
     }
     UndoGroup group(doc);
     MoveCursorTo(doc, x, y, false);

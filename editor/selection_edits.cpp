@@ -6,7 +6,6 @@
 #include "editor/document_commands.h"
 #include "editor/selection_text.h"
 #include "platform/clipboard.h"
-#include "platform/windows_1252.h"
 
 #include <algorithm>
 #include <string>
@@ -138,13 +137,9 @@ void Paste(Document& doc)
 {
     // The clipboard's buffer lasts only until its next read.
     const char* clipboard = g_clipboard.GetText();
-    std::string text = clipboard ? clipboard : "";
-    if (doc.m_encoding == Document::Encoding::Windows1252) {
-        std::string unwritable;
-        if (!Utf8ToWindows1252(text, &text, &unwritable)) {
-            ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
-            return;
-        }
+    std::string text;
+    if (!ToDocumentEncoding(doc, clipboard ? clipboard : "", &text)) {
+        return;
     }
     UndoGroup group(doc);
     if (doc.m_selecting) {

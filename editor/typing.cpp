@@ -8,7 +8,6 @@
 #include "editor/document_commands.h"
 #include "lib/string_utils.h"
 #include "lib/utf8.h"
-#include "platform/windows_1252.h"
 
 #include <algorithm>
 #include <optional>
@@ -231,11 +230,9 @@ void InsertChar(Document& doc, char c)
 
 void TypeText(Document& doc, std::string_view text)
 {
-    std::string bytes;
     if (doc.m_encoding == Document::Encoding::Windows1252) {
-        std::string unwritable;
-        if (!Utf8ToWindows1252(text, &bytes, &unwritable)) {
-            ShowStatusError("\"%s\" cannot be written in Windows-1252", unwritable.c_str());
+        std::string bytes;
+        if (!ToDocumentEncoding(doc, text, &bytes)) {
             return;
         }
         for (const char c : bytes) {
