@@ -28,7 +28,7 @@ std::string FormatProfileRow(int indent, const char* marker, const char* name, i
     const double perCall = calls > 0 ? milliseconds / calls : 0.0;
     // A name too long for its column is cut, so that a space always parts it from the calls.
     const int nameColumns = std::max(kNameColumns - indent, 1);
-    snprintf(row, sizeof row, "%*s%-*.*s %6d x%6.2f = %5.0f", indent + 1, marker, nameColumns,
+    snprintf(row, sizeof row, "%*s%-*.*s %6d x %6.2f = %5.0f", indent + 1, marker, nameColumns,
              nameColumns, name, calls, perCall, milliseconds);
     return row;
 }
@@ -72,7 +72,7 @@ void ProfileWindow::Render()
     DrawTextLeft(g_mainFont, static_cast<float>(m_left + 3), static_cast<float>(m_top + 2),
                  "Flush: %s", g_profiler.m_flushBeforeTiming ? "Yes" : "No");
     DrawTextRight(g_mainFont, static_cast<float>(m_left + 10 + rowWidth),
-                  static_cast<float>(m_top + 2), "%s", "calls x  avrg = total");
+                  static_cast<float>(m_top + 2), "%s", "calls x   avrg = total");
     m_y = m_top + 10;
     RenderChildren(g_profiler.RootElement(), 0, g_profiler.m_lengthOfLastSecond * 1000.0);
     m_height = m_y - m_top + 15;

@@ -15,14 +15,17 @@ double s_now = 1000.0;
 TEST(ProfileRow, FiguresFillTheirColumns)
 {
     EXPECT_EQ(FormatProfileRow(0, "|", "DocView", 60, 120.0),
-              "|DocView                      60 x  2.00 =   120");
+              "|DocView                      60 x   2.00 =   120");
     // Two levels down: the marker moves right and the name column narrows to keep the figures
     // in place.
     EXPECT_EQ(FormatProfileRow(2, "+", "Text", 0, 0.0),
-              "  +Text                        0 x  0.00 =     0");
-    // A name longer than its column is cut: a space still parts it from a six-figure count.
+              "  +Text                        0 x   0.00 =     0");
+    // A name longer than its column is cut: a space still parts it from a six-figure count,
+    // and a slow section's average from the "x".
     EXPECT_EQ(FormatProfileRow(2, "|", "DocViewManagerRenderFileList", 123456, 12.0),
-              "  |DocViewManagerRenderFi 123456 x  0.00 =    12");
+              "  |DocViewManagerRenderFi 123456 x   0.00 =    12");
+    EXPECT_EQ(FormatProfileRow(0, "|", "Sleep", 6, 991.0),
+              "|Sleep                         6 x 165.17 =   991");
 }
 
 class ProfileWindowTest : public GuiFixture
