@@ -71,6 +71,7 @@ void InputManager::Advance()
     memcpy(g_keyUps, m_newKeyUps, sizeof(g_keyUps));
     memset(m_newKeyDowns, 0, sizeof(m_newKeyDowns));
     memset(m_newKeyUps, 0, sizeof(m_newKeyUps));
+    PrepareWaitingPresses();
 
     m_numKeysTyped = m_newNumKeysTyped;
     memcpy(m_keysTyped, m_newKeysTyped, static_cast<size_t>(m_numKeysTyped));
@@ -191,13 +192,37 @@ void InputManager::PressKey(int code)
     held |= IsPhysicallyHeld(KeyCode::Shift) ? HeldModifier::Shift : 0;
     held |= IsPhysicallyHeld(KeyCode::Ctrl) ? HeldModifier::Ctrl : 0;
     held |= IsPhysicallyHeld(KeyCode::Alt) ? HeldModifier::Alt : 0;
-    m_newKeyDownModifiers[code] = held;
-    m_newKeyDowns[code] = 1;
+    if (m_newKeyDowns[code] || !m_waitingPresses.empty()) {
+        // Published in order, one press of a key per frame.
+        m_waitingPresses.emplace_back(code, held);
+    } else {
+        m_newKeyDownModifiers[code] = held;
+        m_newKeyDowns[code] = 1;
+    }
     m_pressedSinceAdvance = true;
     g_keys[code] = 1;
     // Pressed again: a release still waiting belongs to the earlier press.
     m_releaseLater[code] = 0;
     m_releaseNow[code] = 0;
+}
+
+// The presses that waited go to the next frame, as many as do not repeat a key; their keys
+// stay held until that frame has seen them.
+void InputManager::PrepareWaitingPresses()
+{
+    while (!m_waitingPresses.empty() && !m_newKeyDowns[m_waitingPresses.front().first]) {
+        const auto [code, held] = m_waitingPresses.front();
+        m_waitingPresses.pop_front();
+        m_newKeyDowns[code] = 1;
+        m_newKeyDownModifiers[code] = held;
+        g_keys[code] = 1;
+        m_releaseLater[code] |= m_releaseNow[code];
+        m_releaseNow[code] = 0;
+        m_pressedSinceAdvance = true;
+    }
+    if (m_pressedSinceAdvance) {
+        RequestFrames();
+    }
 }
 
 bool InputManager::IsPhysicallyHeld(int code) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <utility>
+
 #include "lib/key_codes.h"
 
 #include <functional>
@@ -135,6 +138,10 @@ public:
     unsigned char m_releaseNow[256] = {};
     bool m_pressedSinceAdvance = false;
     unsigned char m_newKeyDownModifiers[256] = {};
+    // A key pressed again before the frame that publishes its first press (two Rights typed
+    // faster than the frames): each later press waits for a frame of its own, with the
+    // modifiers held when it was made, so that no press is lost.
+    std::deque<std::pair<int, unsigned char>> m_waitingPresses;
 
     // Characters collected since the last Advance, as bytes (UTF-8 for text input).
     unsigned char m_newKeysTyped[128] = {};
@@ -197,6 +204,7 @@ private:
     void MoveMouseTo(int x, int y);
     void ApplyHeldMove();
     void PressKey(int code);
+    void PrepareWaitingPresses();
     void ReleaseKey(int code);
     // The raw state of the button, as last reported by a message.
     bool& ButtonDown(MouseButton button);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ protected:
             }
         }
         return part;
+    }
+
+    static bool HoldsGlyphs(const std::vector<uint32_t>& pixels)
+    {
+        return std::set<uint32_t>(pixels.begin(), pixels.end()).size() > 4;
     }
 
     // The document's first lines lie here whatever the file is called; the text starts with
@@ -96,10 +102,14 @@ TEST_F(Utf8TextOnX, AWindows1252FileShowsItsOwnCharactersAndKeepsItsBytes)
         std::unique_ptr<RunningProgram> editor =
             Start({SCRIVLET_BINARY, paths[i]}, "Scrivlet - [" + paths[i] + "]");
         ASSERT_FALSE(m_window.empty());
-        // The window settles: two reads a moment apart agree.
+        // The window settles with its text drawn: two reads a moment apart agree, and they hold
+        // glyphs (a frame not yet drawn, or drawn without text, has a colour or two). On a busy
+        // machine the second file's frame may take a while to arrive: it must come to look like
+        // the first.
         EXPECT_TRUE(WaitUntil([&] {
             shown[i] = FirstLines();
-            return !shown[i].empty() && shown[i] == FirstLines();
+            const bool settled = HoldsGlyphs(shown[i]) && shown[i] == FirstLines();
+            return settled && (i == 0 || shown[1] == shown[0]);
         }));
         Snapshot(i == 0 ? "utf8_chars" : "cp1252_chars");
         if (i == 1) {

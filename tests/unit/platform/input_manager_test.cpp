@@ -212,6 +212,28 @@ TEST_F(InputManagerTest, AChordTypedWithinOneFrameKeepsItsModifierHeldForThatFra
     EXPECT_EQ(g_keys[65], 1);
 }
 
+TEST_F(InputManagerTest, AKeyPressedTwiceWithinOneFrameIsSeenInTwoFrames)
+{
+    // Right, Right, then Shift+Right, all before a frame: three frames see a press each, the
+    // last with Shift, and the key goes up after the last.
+    constexpr int kRight = 39;
+    constexpr int kShift = 16;
+    Play(m_input, {{Act::Down, kRight}, {Act::Up, kRight}, {Act::Down, kRight}, {Act::Up, kRight},
+                   {Act::Down, kShift}, {Act::Down, kRight}, {Act::Up, kRight}, {Act::Up, kShift}});
+    for (const bool shifted : {false, false, true}) {
+        SCOPED_TRACE(shifted);
+        m_input.Advance();
+        EXPECT_EQ(g_keyDowns[kRight], 1);
+        EXPECT_EQ(g_keys[kRight], 1);
+        EXPECT_EQ(g_keyUps[kRight], 0);
+        EXPECT_EQ(m_input.m_keyDownModifiers[kRight] != 0, shifted);
+    }
+    m_input.Advance();
+    EXPECT_EQ(g_keyDowns[kRight], 0);
+    EXPECT_EQ(g_keyUps[kRight], 1);
+    EXPECT_EQ(g_keys[kRight], 0);
+}
+
 TEST_F(InputManagerTest, InputIsPublishedByTheNextAdvanceForOneFrameOnly)
 {
     m_input.HandleKeyMessage(KeyMessage::KeyDown, 65);
