@@ -28,13 +28,6 @@ int LastLineOf(const Block& block)
     return block.x2 == 0 ? block.y2 - 1 : block.y2;
 }
 
-void InsertAt(Document& doc, int x, int y, std::string_view text)
-{
-    for (const char c : text) {
-        doc.Insert(x++, y, c);
-    }
-}
-
 bool StartsWith(std::string_view line, std::string_view prefix)
 {
     return line.substr(0, prefix.size()) == prefix;

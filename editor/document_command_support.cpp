@@ -107,3 +107,16 @@ bool ToDocumentEncoding(const Document& doc, std::string_view utf8, std::string*
     }
     return true;
 }
+
+void InsertAt(Document& doc, int x, int y, std::string_view text)
+{
+    for (const char c : text) {
+        doc.Insert(x, y, c);
+        if (c == '\n') {
+            x = 0;
+            ++y;
+        } else {
+            ++x;
+        }
+    }
+}

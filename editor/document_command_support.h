@@ -19,6 +19,10 @@ bool GetTabsAsSpaces(const Document& doc);
 // vertical moves return to: every move but up and down is a jump for them.
 void MoveCursorTo(Document& doc, int x, int y, bool extend);
 
+// Inserts the text at (x, y) through Document::Insert, the cursor left where it is; after a
+// line break in it the text goes on at the start of the next line.
+void InsertAt(Document& doc, int x, int y, std::string_view text);
+
 // Asks the view to keep this fraction of its lines between the cursor and its edges.
 void SetViewCursorMargin(Document& doc, float fraction);
 

@@ -59,20 +59,6 @@ void FollowEdit(Document& doc, int x, int y, int count)
     }
 }
 
-// Inserts the text at (x, y); a line break in it goes on at the start of the next line.
-void InsertAt(Document& doc, int x, int y, std::string_view text)
-{
-    for (const char c : text) {
-        doc.Insert(x, y, c);
-        if (c == '\n') {
-            x = 0;
-            ++y;
-        } else {
-            ++x;
-        }
-    }
-}
-
 void DeleteAt(Document& doc, int x, int y, int count)
 {
     for (int i = 0; i < count; ++i) {
