@@ -19,9 +19,11 @@
 #include "lib/main_loop_link.h"
 #include "lib/profiler.h"
 #include "platform/font.h"
+#include "platform/held_keys.h"
 #include "platform/input_manager.h"
 #include "platform/resource_manager.h"
 #include "platform/window_manager.h"
+#include "script/python_bridge.h"
 #include "system/file_update_watcher.h"
 #include "system/process_folders.h"
 #include "system/single_instance.h"
@@ -136,7 +138,9 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
             documents->m_replaceUntitled = true;
         }
     }
-    // 18. the Python bridge and the start-up scripts
+    // 18. the Python bridge, which runs the start-up scripts; the "Python" page they print to
+    // exists by now
+    GlobalManager<PythonBridge> script(g_script, GetCurrentFolder(), g_homeDir, IsEscapeKeyHeld);
 
     mainLoop.Run();
 

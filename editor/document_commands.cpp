@@ -70,6 +70,15 @@ const Row<Command> kGetCommands[] = {
     {"TabsAsSpaces",
      [](Document& doc, const char*) { return StrDup(GetTabsAsSpaces(doc) ? "1" : "0"); }},
     {"TabSize", [](Document& doc, const char*) { return NewIntString(GetTabSize(doc)); }},
+    // The cursor's line, without its line break.
+    {"Line",
+     [](Document& doc, const char*) {
+         return StrDup(std::string(doc.GetLine(doc.m_cursorY)).c_str());
+     }},
+    {"Encoding",
+     [](Document& doc, const char*) {
+         return StrDup(doc.m_encoding == Document::Encoding::Utf8 ? "UTF-8" : "Windows-1252");
+     }},
 };
 
 // The rest of the name after "Set".
@@ -165,6 +174,7 @@ const Row<Action> kCommands[] = {
     {"ToggleCommentLines", [](Document& doc, const char*) { ToggleCommentLines(doc); }},
     {"UnindentLines", [](Document& doc, const char*) { UnindentLines(doc); }},
     {"DuplicateLines", [](Document& doc, const char*) { DuplicateLines(doc); }},
+    {"SelectLines", [](Document& doc, const char*) { SelectLines(doc); }},
     {"MoveLinesUp", [](Document& doc, const char*) { MoveLines(doc, -1); }},
     {"MoveLinesDown", [](Document& doc, const char*) { MoveLines(doc, 1); }},
     {"DeleteWordLeft", [](Document& doc, const char*) { DeleteWordLeft(doc); }},

@@ -205,6 +205,18 @@ void MoveLines(Document& doc, int direction)
     ShiftCursorAndSelection(doc, direction);
 }
 
+void SelectLines(Document& doc)
+{
+    const LineRange lines = SelectedLines(doc);
+    doc.SetCursor(0, lines.first, false);
+    if (lines.last + 1 < doc.GetNumLines()) {
+        doc.SetCursor(0, lines.last + 1, true);
+    } else {
+        doc.SetCursor(INT_MAX, lines.last, true);
+    }
+    doc.m_preferredColumn = -1;
+}
+
 void SelectWholeLine(Document& doc, int y)
 {
     y = std::clamp(y, 0, doc.GetNumLines() - 1);

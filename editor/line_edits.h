@@ -19,5 +19,8 @@ void DuplicateLines(Document& doc);
 // Swaps the lines with the line above (direction -1) or below (+1); nothing at the document's
 // edge.
 void MoveLines(Document& doc, int direction);
+// Selects the lines whole, from the start of the first to the start of the line after the last
+// (on the last line, to its end).
+void SelectLines(Document& doc);
 // Selects line y whole, up to the start of the next line (on the last line, to its end).
 void SelectWholeLine(Document& doc, int y);

@@ -5,6 +5,7 @@
 #include "command/command_arguments.h"
 #include "command/command_result.h"
 #include "config/prefs_manager.h"
+#include "editor/traceback_link.h"
 #include "gui/hscroll_bar.h"
 #include "gui/icon_button.h"
 #include "gui/menu.h"
@@ -179,8 +180,14 @@ char* ResultsView::HandleCommand(const char*, const char* command, const char* a
     if (IsCursorCommand(command)) {
         RunCursorCommand(command + strlen("Cursor"), select);
     } else if (StringEqualsNoCase(command, "InsertLine")) {
-        // Script output: every line links to the file "a" at its first line.
-        AddLine(text, "a", 1);
+        // Script output: a traceback's "File" lines link to the file and line they name.
+        std::string path;
+        int lineNumber = 0;
+        if (FindTracebackLink(text, &path, &lineNumber)) {
+            AddLine(text, path.c_str(), lineNumber);
+        } else {
+            AddLine(text, nullptr, -1);
+        }
     } else if (StringEqualsNoCase(command, "Copy")) {
         Copy();
     } else if (StringEqualsNoCase(command, "PageUp") || StringEqualsNoCase(command, "PageDown")) {

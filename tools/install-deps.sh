@@ -8,7 +8,7 @@ packages="
     libsdl2-dev libx11-dev libpcre2-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     googletest libgtest-dev libbenchmark-dev
-    python3
+    python3 python3-dev
     xvfb xdotool x11-utils xfonts-base xclip
 "
 

@@ -3,8 +3,7 @@
 // double click on a result opens its file, and what the editor did is read back from the files.
 
 #include "e2e/editor_home.h"
-#include "e2e/editor_on_x.h"
-#include "e2e/screen_reader.h"
+#include "e2e/results_view_on_x.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -20,109 +19,19 @@
 
 namespace {
 
-// The results view's current-line band is set to this colour, found nowhere else on the
-// screen but in the document's own band, which lies above the results.
-constexpr uint32_t kBandColour = 0x00ff00;
-constexpr int kMinBandWidth = 300;
-// The view's close button sits at the right end of its first lines.
-constexpr int kCloseButtonRoom = 40;
-
-// Where the results view draws its lines: line 0's band, the cursor's line after a search.
-struct ResultLines {
-    int top = -1;  // the band's first row, one below the view's top
-    int height = 0;
-    int left = 0;
-    int right = 0;
-
-    bool IsFound() const { return height > 0; }
-    // The rows of a line's text, as the view draws and hit-tests it.
-    int LineTop(int line) const { return top - 1 + line * height; }
-    int LineMiddle(int line) const { return LineTop(line) + height / 2; }
-};
-
-class FindInFilesOnX : public EditorOnX
+class FindInFilesOnX : public ResultsViewOnX
 {
 protected:
     void SetUp() override
     {
-        EditorOnX::SetUp();
+        ResultsViewOnX::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        // The splitter was left with room for a dozen results lines.
-        std::ofstream(Home() + "/widget_history.txt", std::ios::app)
-            << "DocContainerOuterHeight = 250\nOutputWindowHeight = 250\n";
-        std::ofstream(Home() + "/local_settings.txt")
-            << "GuiHighlightColour = 0,255,0\nGuiStrongHighlightColour = 0,255,0\n";
         std::filesystem::create_directories(m_tree + "/sub");
     }
 
-    // Reads the window, finds the results view's lines in it and tells whether the line shows
-    // text; false while the window cannot be read or shows no results view.
-    bool ReadResults(int line)
-    {
-        m_screen = ScreenReader(m_display->Name()).Read(m_window, kWidth, kHeight);
-        m_lines = FindResultLines();
-        return ShowsText(line);
-    }
-
-    // The lowest band of rows filled across with the band colour: the results view's.
-    ResultLines FindResultLines() const
-    {
-        ResultLines lines;
-        for (int y = kHeight - 1; !m_screen.empty() && y >= 0; --y) {
-            int left = -1;
-            int right = -1;
-            for (int x = 0; x < kWidth; ++x) {
-                if (PixelAt(x, y) == kBandColour) {
-                    left = left < 0 ? x : left;
-                    right = x;
-                }
-            }
-            const bool inBand = right - left >= kMinBandWidth;
-            if (inBand && lines.IsFound() && y == lines.top - 1) {
-                lines.top = y;
-                ++lines.height;
-            } else if (inBand && !lines.IsFound()) {
-                lines = {y, 1, left, right};
-            } else if (lines.IsFound()) {
-                break;
-            }
-        }
-        return lines;
-    }
-
-    // Whether the line shows text: pixels, inside the view's frame, unlike its background at
-    // the right edge.
-    bool ShowsText(int line) const
-    {
-        if (m_screen.empty() || !m_lines.IsFound() || m_lines.LineTop(line + 1) > kHeight) {
-            return false;
-        }
-        const uint32_t background = PixelAt(m_lines.right - 2, m_lines.LineMiddle(line));
-        for (int y = m_lines.LineTop(line); y < m_lines.LineTop(line + 1); ++y) {
-            for (int x = m_lines.left + 1; x < m_lines.right - kCloseButtonRoom; ++x) {
-                if (PixelAt(x, y) != background) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    uint32_t PixelAt(int x, int y) const
-    {
-        return m_screen[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
-    }
-
-    void DoubleClickResult(int line)
-    {
-        EXPECT_TRUE(m_display->Click(m_window, m_lines.left + 100, m_lines.LineMiddle(line), 2));
-    }
-
     const std::string m_tree = m_appData.Path() + "/tree";
-    std::vector<uint32_t> m_screen;
-    ResultLines m_lines;
 };
 
 }  // namespace

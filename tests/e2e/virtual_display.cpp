@@ -134,6 +134,13 @@ bool VirtualDisplay::PressKey(const std::string& windowId, const std::string& ke
     return system(command.c_str()) == 0;
 }
 
+bool VirtualDisplay::HoldKey(const std::string& windowId, const std::string& key, bool down) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +
+                                (down ? " keydown " : " keyup ") + key + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
 bool VirtualDisplay::TypeText(const std::string& windowId, const std::string& text) const
 {
     const std::string command = "DISPLAY=" + m_name + " xdotool windowfocus --sync " + windowId +

@@ -30,6 +30,9 @@ public:
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 
+    // Gives the window the keyboard focus and presses the key, or lets it go: a key held.
+    bool HoldKey(const std::string& windowId, const std::string& key, bool down) const;
+
     // Gives the window the keyboard focus and types the text character by character.
     bool TypeText(const std::string& windowId, const std::string& text) const;
 

@@ -319,28 +319,44 @@ TEST_F(ResultsViewTest, AModifiedOpenDocumentIsReloadedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(ReadAll(path), "one\ntwo\nthree\n");
 }
 
-TEST_F(ResultsViewTest, ScriptLinesLinkToTheFileANamedInTheCurrentFolder)
+// Script output used to link every line to a file named "a"; now only the lines of a
+// traceback that name a file lead anywhere.
+TEST_F(ResultsViewTest, ScriptOutputLinksATracebacksFileLinesToTheirLine)
 {
-    const std::string saved = std::filesystem::current_path().string();
-    std::filesystem::current_path(m_folder.Path());
+    const std::string script = File("tool's \"x\".py", "a\nb\nc\nd\n");
     auto* python = dynamic_cast<ResultsView*>(m_gui->GetWidgetByName("PythonOutput"));
     ASSERT_NE(python, nullptr);
-    OwnedCommandResult(SendCommand("Script", "PythonOutput", "InsertLine", "printed\ttext\n"));
-    const int line = python->NumLines() - 1;
-    EXPECT_EQ(python->Line(line).m_text, "printed text");
-    EXPECT_STREQ(python->PathOf(line), "a");
-    EXPECT_EQ(python->Line(line).m_lineNumber, 0);
+    const struct {
+        std::string text;
+        const char* path;  // null for a line without a link
+        int line;          // 0-based
+    } cases[] = {
+        {"printed\ttext\n", nullptr, -1},
+        {"Traceback (most recent call last):", nullptr, -1},
+        {"  File \"" + script + "\", line 3, in spin", script.c_str(), 2},
+        {"  File \"" + script + "\", line 4", script.c_str(), 3},
+        {"  File \"<string>\", line 1, in <module>", nullptr, -1},
+        {"  File \"" + script + "\", line x, in f", nullptr, -1},
+        {"KeyboardInterrupt", nullptr, -1},
+    };
+    python->Clear();
+    for (const auto& item : cases) {
+        OwnedCommandResult(SendCommand("Script", "PythonOutput", "InsertLine", item.text.c_str()));
+        const int line = python->NumLines() - 1;
+        SCOPED_TRACE(item.text);
+        EXPECT_STREQ(python->PathOf(line), item.path);
+        if (item.path) {
+            EXPECT_EQ(python->Line(line).m_lineNumber, item.line);
+        }
+    }
+    EXPECT_EQ(python->Line(1).m_text, "printed text");
 
-    python->ShowResult(line);
-    EXPECT_EQ(m_dvm->NumDocs(), 0);
-    EXPECT_TRUE(g_statusBar->m_isError);
-    EXPECT_EQ(std::string(g_statusBar->m_message),
-              "Couldn't open file to show search result: " + m_folder.Path() + "/a");
-
-    File("a", "script file\n");
-    python->ShowResult(line);
-    EXPECT_EQ(CurrentPath(), m_folder.Path() + "/a");
-    std::filesystem::current_path(saved);
+    // "NextResult" from the top skips the lines without a link and opens the script there.
+    python->SetCursor(0, 0, false);
+    OwnedCommandResult(SendCommand("test", "PythonOutput", "NextResult", nullptr));
+    EXPECT_EQ(python->m_cursorLine, 3);
+    EXPECT_EQ(CurrentPath(), script);
+    EXPECT_EQ(DocCursorLine(), 2);
 }
 
 TEST_F(ResultsViewTest, NextAndPrevResultWalkRoundTheLinkedLines)

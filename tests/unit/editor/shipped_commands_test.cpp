@@ -16,6 +16,7 @@
 #include "platform/input_manager.h"
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"
+#include "script/python_bridge.h"
 
 #include "unit/gui/paced_gui_fixture.h"
 
@@ -49,12 +50,17 @@ protected:
         g_homeDir = m_folder.Path();
         ClearMessageDialogAnswers();
         CreateMainLayout(*m_gui);
+        // The functions that keys and menu items call through "Script" are those of the
+        // shipped start-up script.
+        m_script = std::make_unique<PythonBridge>(SCRIVLET_SOURCE_DIR, m_folder.Path(),
+                                                  [] { return false; });
         SendCommandAndDiscard("test", "DocViewManager", "New", nullptr);
         Step();
     }
 
     ~ShippedCommandsTest() override
     {
+        m_script.reset();
         ClearMessageDialogAnswers();
         g_homeDir = m_savedHome;
         g_resourceManager = nullptr;
@@ -112,6 +118,7 @@ protected:
     std::unique_ptr<ResourceManager> m_resources;
     std::string m_savedHome;
     BreakpointsManager m_breakpoints;
+    std::unique_ptr<PythonBridge> m_script;
 };
 
 }  // namespace
