@@ -138,9 +138,10 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
             documents->m_replaceUntitled = true;
         }
     }
-    // 18. the Python bridge, which runs the start-up scripts; the "Python" page they print to
-    // exists by now
+    // 18. the Python bridge; it starts Python and runs the start-up scripts once the first
+    // frame is on the screen. The "Python" page they print to exists by now.
     GlobalManager<PythonBridge> script(g_script, GetCurrentFolder(), g_homeDir, IsEscapeKeyHeld);
+    mainLoop.m_afterFirstFrame = [&script] { script->Start(); };
 
     mainLoop.Run();
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -142,7 +143,11 @@ void MainLoop::Run()
 {
     while (!g_guiManager->m_quit) {
         Advance();
-        Render();
+        if (Render() && m_afterFirstFrame) {
+            const std::function<void()> work = std::move(m_afterFirstFrame);
+            m_afterFirstFrame = nullptr;
+            work();
+        }
         ProfileSection section("Sleep");
         Rest();
     }

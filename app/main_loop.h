@@ -29,6 +29,10 @@ public:
     // Passes since the last input or the last request for frames.
     int m_framesSinceInput = 0;
 
+    // Run once, after the first pass that drew a frame: start-up work that need not keep the
+    // window from showing.
+    std::function<void()> m_afterFirstFrame;
+
     // Asked each pass; once it answers true the GUI is asked to end (as by the window's close
     // button) and it is not asked again.
     std::function<bool()> m_endWhen;

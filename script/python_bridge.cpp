@@ -67,27 +67,38 @@ char* CommandResultOf(PyObject* result)
 PythonBridge::PythonBridge(const std::string& programFolder, const std::string& homeFolder,
                            std::function<bool()> isInterruptKeyHeld)
     : CommandReceiver("Script"),
-      m_userStartupPath(homeFolder + "/user_startup.py")
+      m_programFolder(programFolder),
+      m_homeFolder(homeFolder),
+      m_userStartupPath(homeFolder + "/user_startup.py"),
+      m_isInterruptKeyHeld(std::move(isInterruptKeyHeld))
 {
     g_commandSender.RegisterReceiver(this);
+}
+
+void PythonBridge::Start()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
     const double startTime = GetHighResTime();
     std::string error;
     if (!IsInterpreterRunning()) {
         AddEditorModule();
     }
-    m_running = StartInterpreter(programFolder + "/data", homeFolder, &error);
+    m_running = StartInterpreter(m_programFolder + "/data", m_homeFolder, &error);
     if (!m_running) {
         ReleaseWarning(false, "Python could not start: %s", error.c_str());
         return;
     }
-    m_interruptWatch = std::make_unique<ScriptInterruptWatch>(std::move(isInterruptKeyHeld));
+    m_interruptWatch = std::make_unique<ScriptInterruptWatch>(m_isInterruptKeyHeld);
     {
         const PythonLock lock;
         // A bridge made again (in tests) starts from an empty namespace, as the first did.
         ClearMainNamespace();
         StartPythonOutput(MainNamespace());
     }
-    RunStartupScript((programFolder + "/data/startup.py").c_str());
+    RunStartupScript((m_programFolder + "/data/startup.py").c_str());
     if (FileExists(m_userStartupPath.c_str())) {
         RunStartupScript(m_userStartupPath.c_str());
     } else if (FILE* file = std::fopen(m_userStartupPath.c_str(), "wb")) {
@@ -131,6 +142,7 @@ void PythonBridge::RunStartupScript(const char* path)
 
 char* PythonBridge::HandleCommand(const char*, const char* command, const char* arguments)
 {
+    Start();
     if (!m_running) {
         return g_nothing;
     }
@@ -170,6 +182,7 @@ char* PythonBridge::HandleCommand(const char*, const char* command, const char* 
 
 bool PythonBridge::HandlesCommand(const char* command)
 {
+    Start();
     if (!m_running) {
         return false;
     }

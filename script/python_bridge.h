@@ -10,8 +10,8 @@ class ScriptInterruptWatch;
 
 // The receiver "Script": a command sent to it calls the Python function of that name in the
 // main namespace, with the command's arguments as its one str argument or with none. Made once
-// at start-up, it starts the interpreter, sends everything Python prints to the "PythonOutput"
-// page line by line, and runs the shipped start-up script and then the user's.
+// at start-up; when started, it starts the interpreter, sends everything Python prints to the
+// "PythonOutput" page line by line, and runs the shipped start-up script and then the user's.
 class PythonBridge : public CommandReceiver
 {
 public:
@@ -21,6 +21,11 @@ public:
     PythonBridge(const std::string& programFolder, const std::string& homeFolder,
                  std::function<bool()> isInterruptKeyHeld);
     ~PythonBridge() override;
+
+    // Starts the interpreter and runs the start-up scripts, once: the editor does it after its
+    // first frame, so that the window shows without waiting for Python, and a command that
+    // reaches "Script" before then does it first.
+    void Start();
 
     // Runs the file in the main namespace. A file that cannot be opened is a fatal assertion;
     // an error in it is printed to the Python page, which then takes the focus.
@@ -35,7 +40,11 @@ public:
     const std::string& UserStartupPath() const { return m_userStartupPath; }
 
 private:
+    std::string m_programFolder;
+    std::string m_homeFolder;
     std::string m_userStartupPath;
+    std::function<bool()> m_isInterruptKeyHeld;
+    bool m_started = false;
     bool m_running = false;  // the interpreter started
     std::unique_ptr<ScriptInterruptWatch> m_interruptWatch;
 };

@@ -30,6 +30,7 @@ protected:
         m_bridge.reset();
         m_bridge = std::make_unique<PythonBridge>(programFolder, m_folder.Path(),
                                                   [this] { return m_interruptKeyHeld; });
+        m_bridge->Start();
     }
 
     // Sends the command to "Script" and answers its result: its text, "nothing" or "(null)".

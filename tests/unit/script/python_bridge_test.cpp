@@ -218,3 +218,27 @@ TEST_F(PythonBridgeTest, HoldingTheInterruptKeyStopsAScriptStuckInALoop)
 }
 
 }  // namespace
+
+namespace {
+
+// A script asks the user through the command line, and the answer comes back as a call of its
+// function TakeInputResponse.
+TEST_F(PythonBridgeTest, AScriptAsksThroughTheCommandLineAndItsResponseFunctionGetsTheAnswer)
+{
+    StartBridge(ProgramWithStartup(
+        "import editor\n"
+        "answered = None\n"
+        "def ask(): editor.send_command('CommandLine', 'TakeInput', \"prompt='Name:'\")\n"
+        "def TakeInputResponse(text):\n"
+        "    global answered\n"
+        "    answered = text\n"
+        "def answer(): return answered\n"));
+    Call("ask");
+    for (const char* typed : {"A", "d", "a"}) {
+        SendCommandAndDiscard("test", "CommandLine", "insert_text", typed);
+    }
+    SendCommandAndDiscard("test", "CommandLine", "EditBoxReturn", nullptr);
+    EXPECT_EQ(Call("answer"), "Ada");
+}
+
+}  // namespace
