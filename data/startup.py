@@ -116,6 +116,7 @@ def run_python_file():
         print('Save the document as a file before running it.')
         return
     doc('Save')
+    editor.send_command('GuiManager', 'Show', 'PythonOutput')
     print('Running ' + path)
     try:
         program = subprocess.Popen(['python3', '-u', path], cwd=os.path.dirname(path),

@@ -12,6 +12,7 @@
 #include "gui/smooth_scroll.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
 #include "platform/clipboard.h"
 #include "platform/font.h"
@@ -181,12 +182,21 @@ char* ResultsView::HandleCommand(const char*, const char* command, const char* a
         RunCursorCommand(command + strlen("Cursor"), select);
     } else if (StringEqualsNoCase(command, "InsertLine")) {
         // Script output: a traceback's "File" lines link to the file and line they name.
+        // While the last line is in view, the view follows the output as a terminal does.
+        const double visible = m_height - (IsHScrollBarShown() ? HScrollBarHeight() : 0);
+        const bool followsEnd =
+            static_cast<double>(NumLines()) * m_lineHeight <= m_vScrollTarget + visible;
         std::string path;
         int lineNumber = 0;
         if (FindTracebackLink(text, &path, &lineNumber)) {
             AddLine(text, path.c_str(), lineNumber);
         } else {
             AddLine(text, nullptr, -1);
+        }
+        if (followsEnd) {
+            m_vScrollTarget = std::max(
+                m_vScrollTarget, static_cast<double>(NumLines()) * m_lineHeight - visible);
+            RequestFrames();
         }
     } else if (StringEqualsNoCase(command, "Copy")) {
         Copy();

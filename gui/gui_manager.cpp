@@ -91,10 +91,10 @@ void GuiManager::LoadColours()
 bool GuiManager::HandlesCommand(const char* command)
 {
     return IsAmong(command, {"MoveFocusUp", "MoveFocusDown", "MoveFocusLeft", "MoveFocusRight",
-                             "About", "Exit"});
+                             "About", "Exit", "Show"});
 }
 
-char* GuiManager::HandleCommand(const char*, const char* command, const char*)
+char* GuiManager::HandleCommand(const char*, const char* command, const char* arguments)
 {
     if (StringEqualsNoCase(command, "MoveFocusUp") || StringEqualsNoCase(command, "MoveFocusDown")) {
         if (m_focus) {
@@ -117,6 +117,10 @@ char* GuiManager::HandleCommand(const char*, const char* command, const char*)
         ShowAboutBox();
     } else if (StringEqualsNoCase(command, "Exit")) {
         m_exitRequested = true;
+    } else if (StringEqualsNoCase(command, "Show") && arguments) {
+        // Shows the widget named, and its page in front where it lies in a tabbed container;
+        // the focus stays where it is.
+        Show(arguments);
     }
     return nullptr;
 }

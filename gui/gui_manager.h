@@ -22,6 +22,8 @@ public:
     // Fills m_colours from the colour settings.
     void LoadColours();
 
+    // "MoveFocusUp", "MoveFocusDown", "MoveFocusLeft", "MoveFocusRight", "About", "Exit" and
+    // "Show" (the widget named, its page brought to the front); each answers null.
     char* HandleCommand(const char* sender, const char* command, const char* arguments) override;
     bool HandlesCommand(const char* command) override;
     // Records a changed window geometry in the widget history; the root gets the window less

@@ -359,6 +359,26 @@ TEST_F(ResultsViewTest, ScriptOutputLinksATracebacksFileLinesToTheirLine)
     EXPECT_EQ(DocCursorLine(), 2);
 }
 
+TEST_F(ResultsViewTest, ScriptOutputIsFollowedWhileTheLastLineIsInView)
+{
+    auto* python = dynamic_cast<ResultsView*>(m_gui->GetWidgetByName("PythonOutput"));
+    ASSERT_NE(python, nullptr);
+    ASSERT_GT(python->m_height, 3 * python->m_lineHeight);
+    const auto lastLineBottom = [python] {
+        return static_cast<double>(python->NumLines()) * python->m_lineHeight;
+    };
+    for (int i = 0; i < 200; ++i) {
+        OwnedCommandResult(SendCommand("Script", "PythonOutput", "InsertLine", "output"));
+    }
+    EXPECT_GT(python->m_vScrollTarget, 0.0);
+    EXPECT_LE(lastLineBottom(), python->m_vScrollTarget + python->m_height);
+
+    // Scrolled back to read, the view stays where the reader put it.
+    python->m_vScrollTarget = 0.0;
+    OwnedCommandResult(SendCommand("Script", "PythonOutput", "InsertLine", "more"));
+    EXPECT_EQ(python->m_vScrollTarget, 0.0);
+}
+
 TEST_F(ResultsViewTest, NextAndPrevResultWalkRoundTheLinkedLines)
 {
     const std::string a = File("a.txt", "1\n2\n3\n4\n5\n6\n");

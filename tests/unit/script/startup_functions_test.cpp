@@ -3,6 +3,8 @@
 
 #include "unit/script/python_bridge_fixture.h"
 
+#include "gui/container_tabbed.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +128,10 @@ TEST_F(StartupFunctionsTest, RunPythonFileShowsTheProgramsOutputTracebackAndExit
     EXPECT_TRUE(shows("from the program"));
     EXPECT_TRUE(shows("RuntimeError: late"));
     EXPECT_EQ(lines.back(), "prog.py ended with exit status 1.");
+    // The output is in front and the document keeps the focus.
+    auto& outputWindow = *dynamic_cast<ContainerTabbed*>(m_gui->GetWidgetByName("OutputWindow"));
+    EXPECT_EQ(outputWindow.GetForegroundPage(), &Output());
+    EXPECT_EQ(m_gui->m_focus, m_dvm->GetCurrentView());
     bool linked = false;
     for (int i = 0; i < Output().NumLines(); ++i) {
         linked = linked || (Output().PathOf(i) && Output().PathOf(i) == program &&
