@@ -20,7 +20,8 @@ ScriptInterruptWatch::ScriptInterruptWatch(std::function<bool()> isKeyHeld)
     : m_isKeyHeld(std::move(isKeyHeld))
 {
     g_watch = this;
-    m_thread = std::thread([this] { Watch(); });
+    m_thread = StartThread(
+        [](void* watch) { static_cast<ScriptInterruptWatch*>(watch)->Watch(); }, this);
 }
 
 ScriptInterruptWatch::~ScriptInterruptWatch()
@@ -30,7 +31,9 @@ ScriptInterruptWatch::~ScriptInterruptWatch()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread) {
+        m_thread->Join();
+    }
     g_watch = nullptr;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "system/threads.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 // Lets the user stop a script stuck in a loop without losing the editor: once a call into
 // Python has run for a second, the key test runs ten times a second on the main thread,
@@ -37,7 +38,7 @@ private:
     bool m_stopping = false;
     unsigned m_call = 0;  // counts outermost calls, so that a wait never spans two of them
     std::atomic<bool> m_checkQueued{false};
-    std::thread m_thread;
+    ThreadHandle m_thread;  // null when the system would not start one: no script is stopped
 };
 
 // Brackets one call into Python for the watch, when there is one.
