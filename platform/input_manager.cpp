@@ -194,7 +194,7 @@ void InputManager::PressKey(int code)
     held |= IsPhysicallyHeld(KeyCode::Alt) ? HeldModifier::Alt : 0;
     if (m_newKeyDowns[code] || !m_waitingPresses.empty()) {
         // Published in order, one press of a key per frame.
-        m_waitingPresses.emplace_back(code, held);
+        m_waitingPresses.push_back({code, held, false});
     } else {
         m_newKeyDownModifiers[code] = held;
         m_newKeyDowns[code] = 1;
@@ -210,13 +210,14 @@ void InputManager::PressKey(int code)
 // stay held until that frame has seen them.
 void InputManager::PrepareWaitingPresses()
 {
-    while (!m_waitingPresses.empty() && !m_newKeyDowns[m_waitingPresses.front().first]) {
-        const auto [code, held] = m_waitingPresses.front();
+    while (!m_waitingPresses.empty() && !m_newKeyDowns[m_waitingPresses.front().code]) {
+        const WaitingPress press = m_waitingPresses.front();
         m_waitingPresses.pop_front();
+        const int code = press.code;
         m_newKeyDowns[code] = 1;
-        m_newKeyDownModifiers[code] = held;
+        m_newKeyDownModifiers[code] = press.held;
         g_keys[code] = 1;
-        m_releaseLater[code] |= m_releaseNow[code];
+        m_releaseLater[code] |= m_releaseNow[code] | (press.released ? 1 : 0);
         m_releaseNow[code] = 0;
         m_pressedSinceAdvance = true;
     }
@@ -232,6 +233,13 @@ bool InputManager::IsPhysicallyHeld(int code) const
 
 void InputManager::ReleaseKey(int code)
 {
+    // The release belongs to the key's last press; while that press waits, so does the release.
+    for (auto press = m_waitingPresses.rbegin(); press != m_waitingPresses.rend(); ++press) {
+        if (press->code == code) {
+            press->released = true;
+            return;
+        }
+    }
     // Held until the frames that publish the presses made while it was held have run: the
     // next Advance publishes the presses collected since the last one, and this frame's
     // readers (which run after the messages are collected) see the presses it published.

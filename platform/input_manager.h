@@ -140,8 +140,14 @@ public:
     unsigned char m_newKeyDownModifiers[256] = {};
     // A key pressed again before the frame that publishes its first press (two Rights typed
     // faster than the frames): each later press waits for a frame of its own, with the
-    // modifiers held when it was made, so that no press is lost.
-    std::deque<std::pair<int, unsigned char>> m_waitingPresses;
+    // modifiers held when it was made, so that no press is lost. Presses behind a waiting one
+    // wait too, in order; a key let go while its press waits is let go after that press's frame.
+    struct WaitingPress {
+        int code;
+        unsigned char held;
+        bool released;
+    };
+    std::deque<WaitingPress> m_waitingPresses;
 
     // Characters collected since the last Advance, as bytes (UTF-8 for text input).
     unsigned char m_newKeysTyped[128] = {};

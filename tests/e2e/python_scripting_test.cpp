@@ -34,7 +34,11 @@ protected:
     void Quit(RunningProgram& editor)
     {
         Key("alt+F4");
-        ASSERT_TRUE(editor.WaitForExit(kPatience)) << "still running after Alt+F4";
+        const bool ended = editor.WaitForExit(kPatience);
+        if (!ended) {
+            Snapshot("still_running");
+        }
+        ASSERT_TRUE(ended) << "still running after Alt+F4";
         EXPECT_EQ(editor.ExitCode(), 0) << editor.StandardError();
     }
 

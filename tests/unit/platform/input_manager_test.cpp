@@ -234,6 +234,27 @@ TEST_F(InputManagerTest, AKeyPressedTwiceWithinOneFrameIsSeenInTwoFrames)
     EXPECT_EQ(g_keys[kRight], 0);
 }
 
+// Keys that queue up behind a repeating key, as they do while a long script holds the frames
+// back, used to stay held for ever when they were let go before their press was published.
+TEST_F(InputManagerTest, KeysPressedAndLetGoBehindARepeatingKeyAreReleasedAfterTheirFrames)
+{
+    constexpr int kEsc = 27;
+    constexpr int kCtrl = 17;
+    constexpr int kS = 'S';
+    Play(m_input, {{Act::Down, kEsc}, {Act::Down, kEsc}, {Act::Down, kEsc}, {Act::Up, kEsc},
+                   {Act::Down, kCtrl}, {Act::Down, kS}, {Act::Up, kS}, {Act::Up, kCtrl}});
+    bool sawCtrlS = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        m_input.Advance();
+        sawCtrlS = sawCtrlS || (g_keyDowns[kS] && m_input.m_keyDownModifiers[kS] != 0);
+    }
+    EXPECT_TRUE(sawCtrlS);
+    for (const int key : {kEsc, kCtrl, kS}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(g_keys[key], 0);
+    }
+}
+
 TEST_F(InputManagerTest, InputIsPublishedByTheNextAdvanceForOneFrameOnly)
 {
     m_input.HandleKeyMessage(KeyMessage::KeyDown, 65);
