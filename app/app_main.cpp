@@ -8,11 +8,14 @@
 #include "config/settings_folder.h"
 #include "config/widget_history.h"
 #include "editor/breakpoints_manager.h"
+#include "editor/debugger.h"
+#include "editor/gutter_marks.h"
 #include "editor/doc_view_manager.h"
 #include "editor/file_marks.h"
 #include "editor/highlighter_language.h"
 #include "editor/recent_files.h"
 #include "gui/gui_manager.h"
+#include "gui/status_bar_sources.h"
 #include "gui/menu_item.h"
 #include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
@@ -107,9 +110,18 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
     // 12. bookmarks
     GlobalManager<FileMarksStore> bookmarks(g_bookmarks);
     bookmarks->Load(HomeFilePath("bookmarks.txt").c_str());
-    // 13. breakpoints, which the debugger will own
-    GlobalManager<BreakpointsManager> breakpoints(g_breakpoints);
-    breakpoints->Load(HomeFilePath("breakpoints.txt").c_str());
+    // 13. the debugger, which owns the breakpoints
+    GlobalManager<Debugger> debugger(g_debugger);
+    BreakpointsManager& breakpoints = debugger->Breakpoints();
+    g_breakpoints = &breakpoints;
+    breakpoints.Load(HomeFilePath("breakpoints.txt").c_str());
+    g_debuggerPausedAt = [](std::string* file, int* line) {
+        return g_debugger && g_debugger->IsPausedAt(file, line);
+    };
+    // The state shows once a program has been debugged.
+    g_debuggerStatusText = []() -> const char* {
+        return g_debugger && g_debugger->HasBeenAttached() ? g_debugger->StateName() : nullptr;
+    };
     g_fileUpdateWatcher.Initialise();
     // 15. recent files
     g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
@@ -151,9 +163,12 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
     prefsManager->Save();
     widgetHistory->Save();
     bookmarks->Save(HomeFilePath("bookmarks.txt").c_str());
-    breakpoints->Save(HomeFilePath("breakpoints.txt").c_str());
+    breakpoints.Save(HomeFilePath("breakpoints.txt").c_str());
     g_recentFiles.Save(HomeFilePath("recent_files.txt").c_str());
     g_recentFiles.Clear();
     g_recentFilePaths = nullptr;
     g_menuItemStateRules = nullptr;
+    g_debuggerPausedAt = nullptr;
+    g_debuggerStatusText = nullptr;
+    g_breakpoints = nullptr;
 }

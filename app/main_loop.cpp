@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "editor/debugger.h"
 #include "gui/gui_manager.h"
 #include "lib/frame_rate_counter.h"
 #include "lib/hi_res_time.h"
@@ -66,6 +67,10 @@ void MainLoop::Advance()
 
     if (g_guiManager) {
         g_guiManager->Advance();
+    }
+    if (g_debugger) {
+        ProfileSection section("Debugger");
+        g_debugger->Poll(now);
     }
 
     g_profiler.Advance();

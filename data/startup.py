@@ -19,6 +19,10 @@ import os
 import sys
 import time
 
+# The functions the debugger panel calls (Run, Go, Step, ...), from debugger.py beside this file.
+from debugger import (Attach, ClearBreakpoint, Detach, GetPc, Go, IsRunning, Pause, Run,
+                      SetBreakpoint, Step, Stop)
+
 
 def doc(command, argument=None):
     """Sends a command to the document being edited and answers its result, or None."""

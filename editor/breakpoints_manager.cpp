@@ -51,5 +51,9 @@ char* BreakpointsManager::HandleCommand(const char*, const char* command, const 
         return g_nothing;
     }
     Toggle(doc->m_cursorY, doc->GetFilename());
+    if (m_toggled) {
+        const int line = doc->m_cursorY;
+        m_toggled(doc->GetFilename(), line, FindNext(doc->GetFilename(), line, line) == line);
+    }
     return g_nothing;
 }

@@ -22,6 +22,8 @@ public:
 
     // The document the command works on: by default the current document view's.
     std::function<Document*()> m_currentDocument;
+    // Told of each toggle: the file, the line (from 0) and whether it now has a breakpoint.
+    std::function<void(const char* path, int line, bool set)> m_toggled;
 };
 
 extern BreakpointsManager* g_breakpoints;

@@ -79,7 +79,7 @@ void DocView::DrawGutterIcons()
     int pausedLine = 0;
     if (g_debuggerPausedAt && g_debuggerPausedAt(&pausedFile, &pausedLine) &&
         StringEqualsNoCase(pausedFile.c_str(), path) && pausedLine >= first &&
-        pausedLine <= last) {
+        pausedLine <= last && pausedLine < GetDocument().GetNumLines()) {
         if (Texture* arrow = Icon(m_currentLineIcon, "data/icons/yellow_arrow.bmp")) {
             arrow->Draw(m_left + 2, lineTop(pausedLine) + 1);
         }

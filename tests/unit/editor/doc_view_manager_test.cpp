@@ -384,7 +384,7 @@ TEST_F(DocumentKeysTest, AFileChosenByAClickTakesTheKeysAndASelectingClickLeaves
     EXPECT_EQ(CurrentPath(), a);
 }
 
-TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
+TEST_F(DocumentKeysTest, F9AndTheDebugMenuToggleABreakpointOnTheCursorLine)
 {
     BreakpointsManager breakpoints;
     const std::string a = File("a.txt", "1\n2\n3\n");
@@ -398,22 +398,22 @@ TEST_F(DocumentKeysTest, F9AndTheSearchMenuToggleABreakpointOnTheCursorLine)
     Tap(KeyCode::F(9));
     EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), 1);
 
-    // Beside the bookmarks in the Search menu, showing its key; Alt+S and its letter choose it.
+    // In the Debug menu, showing its key; Alt+D and its letter choose it.
     auto* bar = dynamic_cast<MenuBar*>(m_gui->GetWidgetByName("MenuBar"));
     ASSERT_NE(bar, nullptr);
-    Menu* search = bar->FindMenu("Search");
-    ASSERT_NE(search, nullptr);
-    const MenuItem* item = search->FindItemByHotkey('p');
+    Menu* debug = bar->FindMenu("Debug");
+    ASSERT_NE(debug, nullptr);
+    const MenuItem* item = debug->FindItemByHotkey('b');
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_label, "Toggle Breakpoint");
     EXPECT_EQ(item->m_shortcutText, "F9");
     m_input->HandleKeyMessage(KeyMessage::KeyDown, KeyCode::Alt);
     Step();
-    Tap('S');
+    Tap('D');
     m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Alt);
     Step();
-    ASSERT_EQ(bar->m_openMenu, search);
-    TypeText("p");
+    ASSERT_EQ(bar->m_openMenu, debug);
+    TypeText("b");
     Step();
     EXPECT_EQ(breakpoints.FindNext(a.c_str(), 0, 9), -1);
     EXPECT_EQ(m_gui->m_focus, view);

@@ -8,7 +8,7 @@
 #include "config/key_binding_file.h"
 #include "config/keyboard_shortcut_manager.h"
 #include "config/settings_folder.h"
-#include "editor/breakpoints_manager.h"
+#include "editor/debugger.h"
 #include "editor/doc_view_manager.h"
 #include "gui/menu.h"
 #include "gui/menu_bar.h"
@@ -117,7 +117,7 @@ protected:
 
     std::unique_ptr<ResourceManager> m_resources;
     std::string m_savedHome;
-    BreakpointsManager m_breakpoints;
+    Debugger m_debugger;
     std::unique_ptr<PythonBridge> m_script;
 };
 
