@@ -3,7 +3,7 @@
 #     python3 debug_child.py COMMANDS_FD EVENTS_FD PROGRAM [ARGUMENTS...]
 # and reads one command a line from COMMANDS_FD:
 #     break PATH:LINE, clear PATH:LINE    (LINE from 0, as the editor counts)
-#     start (once the breakpoints are set), go, step, pause, detach
+#     start (once the breakpoints are set), go, step, pause, detach, attach
 # and writes one event a line to EVENTS_FD:
 #     paused LINE PATH                    (LINE from 0)
 #     running
@@ -90,6 +90,8 @@ class ProgramDebugger(bdb.Bdb):
                     os.kill(os.getpid(), signal.SIGUSR1)
                 elif word == 'start':
                     self.may_start.set()
+                elif word == 'attach':
+                    self.detached = False
                 else:
                     self.commands.put(word)
         # The editor is gone.

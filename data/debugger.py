@@ -174,7 +174,10 @@ def Run():
 
 
 def Attach():
-    """Nothing to do: the program started by the last Run is the one attached to."""
+    """Attaches to the program started by the last Run, which stops at breakpoints again."""
+    session = _live_session()
+    if session:
+        session.send('attach')
 
 
 def Detach():
