@@ -254,6 +254,7 @@ void Menu::Advance()
 
     for (int i = 0; i < input.m_numKeysTyped; ++i) {
         if (MenuItem* item = FindChoosableByHotkey(static_cast<char>(input.m_keysTyped[i]))) {
+            g_inputManager->KeepTypedForNextFrame(i + 1);
             Activate(*item);
             return;
         }

@@ -139,6 +139,20 @@ void InputManager::Advance()
     m_prevMouseZ = m_mouseZ;
 }
 
+void InputManager::KeepTypedForNextFrame(int index)
+{
+    if (index < 0 || index >= m_numKeysTyped) {
+        return;
+    }
+    const int kept = m_numKeysTyped - index;
+    const int later = std::min(m_newNumKeysTyped, kMaxTypedChars - kept);
+    memmove(m_newKeysTyped + kept, m_newKeysTyped, static_cast<size_t>(later));
+    memcpy(m_newKeysTyped, m_keysTyped + index, static_cast<size_t>(kept));
+    m_newNumKeysTyped = kept + later;
+    m_numKeysTyped = index;
+    RequestFrames();
+}
+
 void InputManager::AppendTypedChar(unsigned char c)
 {
     if (m_newNumKeysTyped < kMaxTypedChars) {

@@ -44,6 +44,10 @@ public:
     // a Ctrl down sent as a system key). A code outside 0..255 is a fatal assertion and is
     // dropped. Delete going down also types character 127.
     void HandleKeyMessage(KeyMessage message, int code, bool altPhysicallyDown = false);
+    // Hands this frame's typed characters from `index` on back to the next frame, ahead of what
+    // has been typed since: a menu item chosen by its letter moves the focus, and what was
+    // typed after the letter belongs to the widget that has the focus then.
+    void KeepTypedForNextFrame(int index);
 
     // A typed character. Dropped when 128 are already collected this frame, while Ctrl or Alt
     // is held, and for Esc (27). A code outside 0..255 is a fatal assertion and is dropped.

@@ -142,11 +142,16 @@ TEST_F(MenuBarTest, AltWithATitleLetterOpensThatMenuAndItsLettersChooseItems)
     EXPECT_TRUE(m_bar.m_active);
     EXPECT_EQ(m_gui->m_focus, &m_bar);
 
-    TypeText("p");
+    // What is typed after the item's letter within the same frame reaches the focus after it.
+    TypeText("pxy");
     Step();
     EXPECT_EQ(LastReceived(), "MenuItem:Paste:");
     EXPECT_EQ(m_gui->m_focus, m_doc);
     EXPECT_EQ(m_bar.m_openMenu, nullptr);
+    Step();
+    ASSERT_GE(m_doc->m_received.size(), 2u);
+    EXPECT_EQ(m_doc->m_received[m_doc->m_received.size() - 2], "KeyboardShortcutManager:insert_text:x");
+    EXPECT_EQ(m_doc->m_received.back(), "KeyboardShortcutManager:insert_text:y");
 }
 
 TEST_F(MenuBarTest, AltAloneAgainClosesAndShiftOrCtrlOrEscCloses)
