@@ -151,9 +151,9 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
         }
     }
     // 18. the Python bridge; it starts Python and runs the start-up scripts once the first
-    // frame is on the screen. The "Python" page they print to exists by now.
+    // frames are on the screen. The "Python" page they print to exists by now.
     GlobalManager<PythonBridge> script(g_script, GetCurrentFolder(), g_homeDir, IsEscapeKeyHeld);
-    mainLoop.m_afterFirstFrame = [&script] { script->Start(); };
+    mainLoop.m_afterFirstFrames = [&script] { script->Start(); };
 
     mainLoop.Run();
 

@@ -21,6 +21,7 @@ namespace {
 constexpr int kFramesDrawnAfterInput = 5;
 constexpr double kIdleFrameInterval = 0.2;
 constexpr double kShortRest = 0.001;
+constexpr double kAfterFirstFrameDelay = 0.1;
 
 }  // namespace
 
@@ -148,9 +149,15 @@ void MainLoop::Run()
 {
     while (!g_guiManager->m_quit) {
         Advance();
-        if (Render() && m_afterFirstFrame) {
-            const std::function<void()> work = std::move(m_afterFirstFrame);
-            m_afterFirstFrame = nullptr;
+        if (Render() && m_firstFrameTime < 0.0) {
+            m_firstFrameTime = GetHighResTime();
+        }
+        // The window has shown its first frames for a while: the user sees the editor before
+        // the work starts.
+        if (m_afterFirstFrames && m_firstFrameTime >= 0.0 &&
+            GetHighResTime() >= m_firstFrameTime + kAfterFirstFrameDelay) {
+            const std::function<void()> work = std::move(m_afterFirstFrames);
+            m_afterFirstFrames = nullptr;
             work();
         }
         ProfileSection section("Sleep");

@@ -29,9 +29,9 @@ public:
     // Passes since the last input or the last request for frames.
     int m_framesSinceInput = 0;
 
-    // Run once, after the first pass that drew a frame: start-up work that need not keep the
-    // window from showing.
-    std::function<void()> m_afterFirstFrame;
+    // Run once, a tenth of a second after the first frame was drawn: start-up work that need
+    // not keep the window from showing, nor slow its first frames.
+    std::function<void()> m_afterFirstFrames;
 
     // Asked each pass; once it answers true the GUI is asked to end (as by the window's close
     // button) and it is not asked again.
@@ -50,6 +50,7 @@ private:
     bool DrawFrameIfDue();
 
     bool m_hasAdvanced = false;
+    double m_firstFrameTime = -1.0;
     // The window's focus as seen at the previous advance.
     bool m_windowWasFocused = false;
     double m_lastAdvanceTime = 0.0;
