@@ -42,6 +42,11 @@ std::unique_ptr<RunningProgram> EditorOnX::Start(const std::vector<std::string>&
     auto program = std::make_unique<RunningProgram>(arguments, Environment());
     EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title) || !program->IsRunning(); }))
         << program->StandardError();
+    // Python starts just after the first frames; keys typed meanwhile would all reach one
+    // frame at its end, so typing waits for the start-up scripts to have run.
+    EXPECT_TRUE(WaitUntil([&] {
+        return program->HasWrittenToStandardError("Python startup time") || !program->IsRunning();
+    })) << program->StandardError();
     EXPECT_TRUE(program->IsRunning()) << program->StandardError();
     return program;
 }

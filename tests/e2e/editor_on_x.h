@@ -26,7 +26,8 @@ protected:
     std::string Home() const { return m_appData.Path() + "/Scrivlet"; }
     std::map<std::string, std::string> Environment() const;
 
-    // Starts the editor and waits until its window shows the title.
+    // Starts the editor and waits until its window shows the title and its start-up scripts
+    // have run.
     std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,
                                           const std::string& title);
 

@@ -107,6 +107,12 @@ void RunningProgram::DrainStandardError(int timeoutMilliseconds)
     }
 }
 
+bool RunningProgram::HasWrittenToStandardError(const std::string& text)
+{
+    DrainStandardError(0);
+    return m_standardError.find(text) != std::string::npos;
+}
+
 bool RunningProgram::IsRunning()
 {
     if (m_exited || m_pid <= 0) {

@@ -25,6 +25,10 @@ public:
     // tells a test that start-up has reached that point.
     bool CatchesSignal(int signalNumber);
 
+    // Reads what the program has written to standard error so far, without waiting, and tells
+    // whether it holds the text.
+    bool HasWrittenToStandardError(const std::string& text);
+
     int ExitCode() const { return m_exitCode; }
     const std::string& StandardError() const { return m_standardError; }
 

@@ -109,7 +109,11 @@ TEST_F(PythonOnX, TheShippedSortKeepsEveryByteOfTextThatIsNotUtf8)
     Key("alt+t");
     Key("o");
     Key("ctrl+s");
-    EXPECT_TRUE(WaitUntil([&] { return ReadText(doc) == sorted; }));
+    const bool saved = WaitUntil([&] { return ReadText(doc) == sorted; });
+    if (!saved) {
+        Snapshot("not_sorted");
+    }
+    EXPECT_TRUE(saved);
     Quit(*editor);
 }
 
