@@ -125,25 +125,24 @@ def _live_session():
     return _session
 
 
-def _split(where):
+def _change_breakpoint(where, word):
+    """Hands the breakpoint to the running program, or keeps it for the next run."""
     path, _, line = where.rpartition(':')
-    return path, int(line)
+    session = _live_session()
+    if session:
+        session.send('%s %s:%d' % (word, path, int(line)))
+    elif word == 'break':
+        _breakpoints.add((path, int(line)))
+    else:
+        _breakpoints.discard((path, int(line)))
 
 
 def SetBreakpoint(where):
-    path, line = _split(where)
-    _breakpoints.add((path, line))
-    session = _live_session()
-    if session:
-        session.send('break %s:%d' % (path, line))
+    _change_breakpoint(where, 'break')
 
 
 def ClearBreakpoint(where):
-    path, line = _split(where)
-    _breakpoints.discard((path, line))
-    session = _live_session()
-    if session:
-        session.send('clear %s:%d' % (path, line))
+    _change_breakpoint(where, 'clear')
 
 
 def Run():

@@ -46,6 +46,18 @@ LineRange SelectedLines(Document& doc)
     return range;
 }
 
+// Selects the lines from the start of the first to the start of the line after the last (on
+// the last line, to its end).
+void SelectLineRange(Document& doc, LineRange lines)
+{
+    doc.SetCursor(0, lines.first, false);
+    if (lines.last + 1 < doc.GetNumLines()) {
+        doc.SetCursor(0, lines.last + 1, true);
+    } else {
+        doc.SetCursor(INT_MAX, lines.last, true);
+    }
+}
+
 // Keeps the cursor and the anchor on their text when `count` characters are inserted at
 // (x, y), or -count characters deleted there. A position at x itself stays, so that a
 // selection of whole lines stays one.
@@ -207,23 +219,12 @@ void MoveLines(Document& doc, int direction)
 
 void SelectLines(Document& doc)
 {
-    const LineRange lines = SelectedLines(doc);
-    doc.SetCursor(0, lines.first, false);
-    if (lines.last + 1 < doc.GetNumLines()) {
-        doc.SetCursor(0, lines.last + 1, true);
-    } else {
-        doc.SetCursor(INT_MAX, lines.last, true);
-    }
+    SelectLineRange(doc, SelectedLines(doc));
     doc.m_preferredColumn = -1;
 }
 
 void SelectWholeLine(Document& doc, int y)
 {
     y = std::clamp(y, 0, doc.GetNumLines() - 1);
-    doc.SetCursor(0, y, false);
-    if (y + 1 < doc.GetNumLines()) {
-        doc.SetCursor(0, y + 1, true);
-    } else {
-        doc.SetCursor(INT_MAX, y, true);
-    }
+    SelectLineRange(doc, {y, y});
 }

@@ -43,13 +43,6 @@ protected:
         const std::string pattern = "[d]ebug_child.py .*" + program;
         return std::system(("pgrep -f '" + pattern + "' >/dev/null").c_str()) == 0;
     }
-
-    void Quit(RunningProgram& editor)
-    {
-        Key("alt+F4");
-        ASSERT_TRUE(editor.WaitForExit(kPatience)) << "still running after Alt+F4";
-        EXPECT_EQ(editor.ExitCode(), 0) << editor.StandardError();
-    }
 };
 
 }  // namespace

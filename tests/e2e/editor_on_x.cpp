@@ -51,6 +51,17 @@ std::unique_ptr<RunningProgram> EditorOnX::Start(const std::vector<std::string>&
     return program;
 }
 
+void EditorOnX::Quit(RunningProgram& editor)
+{
+    Key("alt+F4");
+    const bool ended = editor.WaitForExit(kPatience);
+    if (!ended) {
+        Snapshot("still_running");
+    }
+    ASSERT_TRUE(ended) << "still running after Alt+F4";
+    EXPECT_EQ(editor.ExitCode(), 0) << editor.StandardError();
+}
+
 bool EditorOnX::ShowsTitle(const std::string& title)
 {
     const std::string window = m_display->FindWindow(title);

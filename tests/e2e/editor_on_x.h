@@ -31,6 +31,9 @@ protected:
     std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,
                                           const std::string& title);
 
+    // Alt+F4, then the editor ends within the patience with exit code 0.
+    void Quit(RunningProgram& editor);
+
     // True once the window has this exact title; it is then the window keys are typed into.
     bool ShowsTitle(const std::string& title);
     void ExpectTitle(const std::string& title);

@@ -31,17 +31,6 @@ protected:
                "key=Ctrl+F12   object=Script command=spin  focus=DocView\n";
     }
 
-    void Quit(RunningProgram& editor)
-    {
-        Key("alt+F4");
-        const bool ended = editor.WaitForExit(kPatience);
-        if (!ended) {
-            Snapshot("still_running");
-        }
-        ASSERT_TRUE(ended) << "still running after Alt+F4";
-        EXPECT_EQ(editor.ExitCode(), 0) << editor.StandardError();
-    }
-
     const std::string m_stopped = m_appData.Path() + "/stopped";
     const std::string m_userScript =
         "import editor\n"
