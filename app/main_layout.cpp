@@ -3,6 +3,7 @@
 #include "editor/doc_view_manager.h"
 #include "editor/find_bar.h"
 #include "editor/results_view.h"
+#include "editor/settings_view.h"
 #include "gui/command_history.h"
 #include "gui/command_prompt.h"
 #include "gui/container_horizontal.h"
@@ -101,6 +102,8 @@ void CreateMainLayout(GuiManager& gui)
     output->AddTab(searchResults, "Search results");
     auto* pythonOutput = Make<ResultsView>(gui, "PythonOutput", output);
     output->AddTab(pythonOutput, "Python");
+    auto* settings = Make<SettingsView>(gui, "SettingsView", output);
+    output->AddTab(settings, "Settings");
     auto* history = Make<CommandHistory>(gui, "CommandHistory", output);
     output->AddTab(history, "Commands");
 

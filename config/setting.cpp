@@ -2,6 +2,7 @@
 
 #include "lib/string_utils.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,8 +46,11 @@ int FloatSetting::ToString(char* buffer, int size) const
 
 bool FloatSetting::FromString(const char* text)
 {
-    m_value = strtof(text, nullptr);
-    return true;
+    // "nan" and "inf" convert, but no reader of a setting can use them: the scroll speeds
+    // would stop every view for good.
+    const float value = strtof(text, nullptr);
+    m_value = std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value);
 }
 
 int IntSetting::ToString(char* buffer, int size) const

@@ -91,7 +91,7 @@ void GuiManager::LoadColours()
 bool GuiManager::HandlesCommand(const char* command)
 {
     return IsAmong(command, {"MoveFocusUp", "MoveFocusDown", "MoveFocusLeft", "MoveFocusRight",
-                             "About", "Exit", "Show"});
+                             "About", "Exit", "Show", "Focus"});
 }
 
 char* GuiManager::HandleCommand(const char*, const char* command, const char* arguments)
@@ -121,6 +121,13 @@ char* GuiManager::HandleCommand(const char*, const char* command, const char* ar
         // Shows the widget named, and its page in front where it lies in a tabbed container;
         // the focus stays where it is.
         Show(arguments);
+    } else if (StringEqualsNoCase(command, "Focus") && arguments) {
+        // Shows the widget named, as "Show" does, and gives it the keyboard focus.
+        Show(arguments);
+        Widget* widget = m_root ? m_root->GetWidgetByName(arguments) : nullptr;
+        if (widget && widget->m_focusable) {
+            SetFocus(widget);
+        }
     }
     return nullptr;
 }

@@ -20,6 +20,7 @@ public:
     void Render() override;
 
     void SetTotal(int total) { m_total = total; }
+    int Total() const { return m_total; }
     void SetPage(int page) { m_page = page; }
     // Moves a drag's anchor along with the thumb, so that a drag stays in step with what the
     // owner made of it.

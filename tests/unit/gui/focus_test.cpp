@@ -94,13 +94,13 @@ TEST_F(FocusTest, FocusCommandsMoveToTheNeighbourOrLeaveTheFocus)
         Widget* focus;
         int expectedFront;
     };
-    // The pages in order: search results, Python output, the commands, the probe.
+    // The pages in order: search results, Python output, the settings, the commands, the probe.
     Widget* results = &Find<Widget>("SearchResultsView");
-    Widget* python = &Find<Widget>("PythonOutput");
+    Widget* settings = &Find<Widget>("SettingsView");
     const int commands = m_output->IndexOf(m_commands);
     const int probe = m_output->IndexOf(m_page);
     ASSERT_EQ(m_output->IndexOf(results), 0);
-    ASSERT_EQ(m_output->IndexOf(python), 1);
+    ASSERT_EQ(m_output->IndexOf(settings), 2);
     const std::vector<MoveCase> cases = {
         {"down from the document", m_doc, commands, "MoveFocusDown", m_commands, commands},
         {"up from the commands", m_commands, commands, "MoveFocusUp", m_doc, commands},
@@ -109,7 +109,7 @@ TEST_F(FocusTest, FocusCommandsMoveToTheNeighbourOrLeaveTheFocus)
          m_page, probe},
         {"left from the last page", m_page, probe, "MoveFocusLeft", m_commands, commands},
         {"left from the commands to the page before", m_commands, commands, "MoveFocusLeft",
-         python, 1},
+         settings, 2},
         {"left from the first page, nothing beside", results, 0, "MoveFocusLeft", results, 0},
         {"right from the document, nothing beside", m_doc, commands, "movefocusright", m_doc,
          commands},
