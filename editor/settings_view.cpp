@@ -211,7 +211,8 @@ void SettingsView::Advance()
     }
     if (m_editing) {
         m_editBox->Update();
-    } else if (g_keyDowns[KeyCode::Enter]) {
+    } else if (g_keyDowns[KeyCode::Enter] && g_guiManager && g_guiManager->m_focus == this) {
+        // Enter typed into a document while the page is in view is the document's.
         StartEditing();
     }
 }

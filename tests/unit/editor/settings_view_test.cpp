@@ -123,7 +123,13 @@ TEST_F(SettingsViewTest, SecondClickEditsAndEnterStoresWithoutStartingAgain)
     Step(0.02, true);
     EXPECT_FALSE(m_view->m_editing);
 
-    // Enter on a selected row edits it; a click on another row drops the edit.
+    // Enter on a selected row edits it, but only while the page has the focus; a click on
+    // another row drops the edit.
+    m_gui->SetFocus(m_dvm);
+    PressKey(KeyCode::Enter);
+    Step(0.02, true);
+    EXPECT_FALSE(m_view->m_editing);
+    m_gui->SetFocus(m_view);
     PressKey(KeyCode::Enter);
     Step(0.02, true);
     ASSERT_TRUE(m_view->m_editing);
