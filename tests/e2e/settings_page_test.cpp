@@ -48,15 +48,28 @@ TEST_F(SettingsPageOnX, ARowEditedInPlaceReachesTheSettingsFile)
 
     Key("alt+v");
     Key("g");  // Settings
-    ASSERT_TRUE(WaitUntil([&] { return FindSelectedRow(); })) << "no settings page shown";
+    // The band is read twice in the same place, so that the page has settled.
+    int settledTop = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        const int previous = settledTop;
+        settledTop = FindSelectedRow() ? m_lines.top : -1;
+        return settledTop >= 0 && settledTop == previous;
+    })) << "no settings page shown";
     const ResultLines first = m_lines;
 
     // The first row is a setting that may differ per language; a language row follows it.
     const int x = first.left + 40;
     const int secondRow = first.top + first.height + first.height / 2;
     ASSERT_TRUE(m_display->Click(m_window, x, secondRow));
-    ASSERT_TRUE(WaitUntil([&] { return FindSelectedRow() && m_lines.top == first.top + first.height; }))
-        << "the click did not select the second row";
+    const bool selected = WaitUntil([&] {
+        return FindSelectedRow() && m_lines.top == first.top + first.height;
+    });
+    if (!selected) {
+        Snapshot("settings_page_not_selected");
+    }
+    ASSERT_TRUE(selected) << "the click at y " << secondRow << " did not select the row below "
+                          << first.top << ".." << first.top + first.height
+                          << "; the band is at " << m_lines.top;
     ASSERT_TRUE(m_display->Click(m_window, x, secondRow));
     Type("1");
     Key("Return");
