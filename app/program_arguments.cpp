@@ -5,6 +5,7 @@
 #include "lib/string_utils.h"
 #include "platform/message_dialog.h"
 #include "system/file_helpers.h"
+#include "system/regular_file.h"
 #include "system/process_folders.h"
 #include "system/single_instance.h"
 
@@ -93,9 +94,14 @@ int RunProgram(const std::vector<std::string>& arguments)
     std::vector<std::string> fullPaths;
     for (const std::string& name : request.files) {
         std::string fullPath = MakeFullPath(name, currentFolder);
-        if (!FileExists(fullPath.c_str())) {
-            ShowError("Couldn't find specified file:\n\t" + fullPath +
-                      "\n\nOriginal command line was:\n\t" + JoinArguments(arguments));
+        std::string reason;
+        const PathState state = ExaminePath(fullPath.c_str(), &reason);
+        if (state != PathState::Present) {
+            const std::string problem = state == PathState::Missing
+                                            ? "Couldn't find specified file:\n\t" + fullPath
+                                            : "Couldn't open specified file:\n\t" + fullPath +
+                                                  " (" + reason + ")";
+            ShowError(problem + "\n\nOriginal command line was:\n\t" + JoinArguments(arguments));
             return kErrorExitCode;
         }
         fullPaths.push_back(std::move(fullPath));

@@ -93,6 +93,8 @@ public:
     // read to its end (the caller discards the document: its text is incomplete).
     bool StartLoad(const char* path);
     int ContinueLoad();
+    // Why the last load failed, in a few words ("Permission denied", "it is a folder").
+    const std::string& LoadError() const { return m_loadError; }
     bool IsLoading() const { return m_loader != nullptr; }
     // Replaces the file whole or not at all.
     bool WriteFile(const char* path);
@@ -204,6 +206,7 @@ private:
     int m_linesRunStartIndex = -1;
     bool m_linesRunJoined = false;
     std::unique_ptr<LineLoader> m_loader;
+    std::string m_loadError;
     LineArena m_arena;
     long long m_textBytes = 0;  // the lines' lengths summed, line endings left out
     bool m_watching = false;  // this document counts as one watcher of m_path

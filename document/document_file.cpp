@@ -5,10 +5,13 @@
 #include "lib/utf8.h"
 #include "system/file_helpers.h"
 #include "system/file_update_watcher.h"
+#include "system/memory_info.h"
 #include "system/process_folders.h"
 #include "system/safe_file_writer.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -20,8 +23,8 @@ constexpr int kLinesBetweenClockReads = 20;
 bool Document::StartLoad(const char* path)
 {
     m_readOnly = ::IsReadOnly(path);
-    m_fileSize = GetFileSize(path);
     m_encoding = Encoding::Utf8;
+    m_loadError.clear();
 
     ReleaseAllLines();
     m_dontAskToSave = false;
@@ -31,7 +34,18 @@ bool Document::StartLoad(const char* path)
     m_path.Set(fullPath.c_str());
 
     auto loader = std::make_unique<LineLoader>();
-    if (!loader->Open(path, m_fileSize)) {
+    if (!loader->Open(path, &m_loadError)) {
+        return false;
+    }
+    m_fileSize = loader->FileSize();
+    // The text, its line list and the views' copies take somewhat more than the file; a file
+    // that cannot fit is refused before it takes the memory every other document needs.
+    const long long available = AvailableMemoryBytes();
+    if (available >= 0 && m_fileSize / 4 * 5 > available) {
+        constexpr long long kMegabyte = 1024 * 1024;
+        m_loadError = "it is larger than the memory available: " +
+                      std::to_string(m_fileSize / kMegabyte) + " MB, with " +
+                      std::to_string(available / kMegabyte) + " MB free";
         return false;
     }
     m_loader = std::move(loader);
@@ -58,10 +72,24 @@ int Document::ContinueLoad()
 
     while (GetHighResTime() <= deadline) {
         for (int i = 0; i < kLinesBetweenClockReads; ++i) {
-            const LineLoader::Result result = m_loader->ReadLine(takeLine);
+            LineLoader::Result result = LineLoader::ReadError;
+            try {
+                result = m_loader->ReadLine(takeLine);
+            } catch (const std::bad_alloc&) {
+                // A file that grew past what memory holds while it was read: the load stops
+                // and gives its memory back, and the other documents go on.
+                m_loadError = "there is not enough memory for it";
+            }
             if (result == LineLoader::ReadError) {
+                if (m_loadError.empty()) {
+                    m_loadError = "it could not be read to its end";
+                }
                 m_loader.reset();
+                ReleaseAllLines();
                 return -1;
+            }
+            if (result == LineLoader::LineUnfinished) {
+                continue;
             }
             if (m_loader->LastEnding() != LineLoader::NoEnding) {
                 m_lineEnding = m_loader->LastEnding() == LineLoader::DosEnding ? Dos : Unix;

@@ -1,20 +1,14 @@
 #include "document/line_loader.h"
 
-#include "system/file_helpers.h"
-
 #include <cstring>
 
-bool LineLoader::Open(const char* path, long long fileSize)
+bool LineLoader::Open(const char* path, std::string* error)
 {
-    if (IsDirectory(path)) {
-        return false;
-    }
-    m_file.reset(fopen(path, "rb"));
+    m_file = OpenRegularFile(path, &m_fileSize, error);
     if (!m_file) {
         return false;
     }
     m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    m_fileSize = fileSize;
     return true;
 }
 

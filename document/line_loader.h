@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include "system/regular_file.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,11 +13,15 @@
 class LineLoader
 {
 public:
-    enum Result { LineRead, EndOfFile, ReadError };
+    // LineUnfinished: a buffer's worth of a long line was read and the line goes on; the next
+    // call carries on with it. A line as long as the file is read in bounded steps, so the
+    // caller keeps its time slices.
+    enum Result { LineRead, LineUnfinished, EndOfFile, ReadError };
     enum Ending { NoEnding, UnixEnding, DosEnding };
 
-    // False when the path cannot be opened for reading or is a folder.
-    bool Open(const char* path, long long fileSize);
+    // False, with the reason in `error`, when the path is not a regular file that can be
+    // opened for reading.
+    bool Open(const char* path, std::string* error);
 
     // Reads the next line and hands its text to `takeLine`. At the end of the file the text
     // after the last line feed, empty or not, is the last line. The text is only valid during
@@ -32,12 +37,8 @@ public:
 private:
     bool Refill();
 
-    struct FileCloser {
-        void operator()(FILE* file) const { fclose(file); }
-    };
-
     static constexpr size_t kBufferSize = 65536;
-    std::unique_ptr<FILE, FileCloser> m_file;
+    OwnedFile m_file;
     std::unique_ptr<char[]> m_buffer;
     size_t m_position = 0;
     size_t m_valid = 0;
@@ -45,13 +46,17 @@ private:
     long long m_consumed = 0;
     long long m_fileSize = 0;
     std::string m_partial;  // a line that runs across a refill of the buffer
+    bool m_continuing = false;  // the last call left a line unfinished in m_partial
     Ending m_lastEnding = NoEnding;
 };
 
 template <typename TakeLine>
 LineLoader::Result LineLoader::ReadLine(TakeLine&& takeLine)
 {
-    m_partial.clear();
+    if (!m_continuing) {
+        m_partial.clear();
+    }
+    m_continuing = false;
     while (true) {
         if (m_position == m_valid && !Refill()) {
             if (m_failed) {
@@ -69,7 +74,8 @@ LineLoader::Result LineLoader::ReadLine(TakeLine&& takeLine)
             m_partial.append(start, available);
             m_position = m_valid;
             m_consumed += static_cast<long long>(available);
-            continue;
+            m_continuing = true;
+            return LineUnfinished;
         }
 
         const size_t length = static_cast<size_t>(static_cast<const char*>(found) - start);

@@ -117,7 +117,12 @@ int DocViewManager::OpenWithoutMakingCurrent(const char* path)
         }
         index = Insert(std::move(view));
     } else if (g_statusBar) {
-        g_statusBar->ShowError("Couldn't open file %s", fullPath.c_str());
+        const std::string& reason = view->GetDocument().LoadError();
+        if (reason.empty()) {
+            g_statusBar->ShowError("Couldn't open file %s", fullPath.c_str());
+        } else {
+            g_statusBar->ShowError("Couldn't open file %s (%s)", fullPath.c_str(), reason.c_str());
+        }
     }
     if (g_windowManager) {
         g_windowManager->BringToFront();

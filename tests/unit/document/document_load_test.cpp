@@ -1,6 +1,13 @@
 #include "support/document_fixture.h"
 
+#include "lib/hi_res_time.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -91,14 +98,67 @@ TEST_F(DocumentLoadTest, BigFileLoadsInSlicesAndRoundTrips)
     EXPECT_EQ(ReadBytes(single.GetFilename()), oneLine);
 }
 
-TEST_F(DocumentLoadTest, WhatCannotBeReadFailsCleanly)
+TEST_F(DocumentLoadTest, OnlyARegularFileThatFitsInMemoryOpensAndTheRestSayWhy)
 {
-    for (const std::string& path : {Folder(), Folder() + "/missing.txt"}) {
-        SCOPED_TRACE(path);
-        Document document;
-        EXPECT_FALSE(document.StartLoad(path.c_str()));
-        EXPECT_FALSE(document.IsLoading());
+    // A FIFO without a writer would hang a blocking open; /dev/zero never ends; a sparse file
+    // of a terabyte claims more than any memory here.
+    const std::string fifo = Folder() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = Folder() + "/huge.txt";
+    {
+        std::ofstream(huge) << "x";
+        ASSERT_EQ(truncate(huge.c_str(), 1LL << 40), 0);
     }
+    const struct {
+        std::string path;
+        std::string reason;  // the start of it
+    } cases[] = {
+        {Folder(), "it is a folder"},
+        {Folder() + "/missing.txt", "No such file or directory"},
+        {fifo, "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {huge, "it is larger than the memory available: 1048576 MB"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.path);
+        Document document;
+        EXPECT_FALSE(document.StartLoad(item.path.c_str()));
+        EXPECT_FALSE(document.IsLoading());
+        EXPECT_EQ(document.LoadError().substr(0, item.reason.size()), item.reason);
+    }
+}
+
+namespace {
+
+double g_fakeSeconds = 0.0;
+
+// Every reading of the clock is 50 ms later: a slice of a load, 100 ms long, reads the clock
+// between its steps and so takes two steps of twenty reads each.
+double SteppingClock()
+{
+    return g_fakeSeconds += 0.05;
+}
+
+}  // namespace
+
+TEST_F(DocumentLoadTest, ALineAsLongAsTheFileIsReadInBoundedSlices)
+{
+    const std::string oneLine(8 * 1024 * 1024, 'w');
+    const std::string path = WriteBytes("oneline.txt", oneLine);
+    Document document;
+    ASSERT_TRUE(document.StartLoad(path.c_str()));
+    SetHighResClockSourceForTesting(SteppingClock);
+    int slices = 0;
+    int percent = 0;
+    while ((percent = document.ContinueLoad()) < 100 && percent >= 0) {
+        ++slices;
+    }
+    SetHighResClockSourceForTesting(nullptr);
+    EXPECT_EQ(percent, 100);
+    // A slice reads a few megabytes at most, so Escape is seen while the line loads.
+    EXPECT_GE(slices, 2);
+    ASSERT_EQ(document.GetNumLines(), 1);
+    EXPECT_EQ(document.GetLine(0), oneLine);
 }
 
 TEST_F(DocumentLoadTest, PathIsSplitIntoFolderNameAndExtension)

@@ -1,0 +1,57 @@
+#include "system/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string LastSystemError()
+{
+    return strerror(errno);
+}
+
+OwnedFile OpenRegularFile(const char* path, long long* size, std::string* error)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = LastSystemError();
+        return nullptr;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        *error = LastSystemError();
+        close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *error = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    // A regular file reads the same either way; the flag only mattered for the open.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        *error = LastSystemError();
+        close(fd);
+        return nullptr;
+    }
+    *size = static_cast<long long>(status.st_size);
+    return OwnedFile(file);
+}
+
+PathState ExaminePath(const char* path, std::string* reason)
+{
+    struct stat status;
+    if (stat(path, &status) == 0) {
+        return PathState::Present;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        return PathState::Missing;
+    }
+    *reason = LastSystemError();
+    return PathState::Unreachable;
+}
