@@ -112,8 +112,12 @@ bool Document::IsModified() const
 
 bool Document::IsChangedOnDisk()
 {
-    const unsigned onDisk = g_fileUpdateWatcher.GetModTime(m_path.m_fullPath.c_str());
-    // 0: the watcher has not read the file yet, so nothing is known to have changed. A time
-    // exactly an hour older than ours is a daylight-saving shift, not an edit.
-    return onDisk != 0 && onDisk != m_modTime && m_modTime != onDisk + 3600;
+    // Until the watcher has read the file, nothing is known to have changed.
+    return g_fileUpdateWatcher.GetStamp(m_path.m_fullPath.c_str()).DiffersFrom(m_diskStamp);
+}
+
+bool Document::IsDeletedOnDisk()
+{
+    const FileStamp onDisk = g_fileUpdateWatcher.GetStamp(m_path.m_fullPath.c_str());
+    return onDisk.m_known && !onDisk.m_exists && m_diskStamp.m_exists;
 }

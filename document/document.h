@@ -5,6 +5,7 @@
 #include "document/undo_record.h"
 #include "lib/cached_list.h"
 #include "system/file_path.h"
+#include "system/file_stamp.h"
 
 #include <memory>
 #include <string>
@@ -104,7 +105,9 @@ public:
     // A name that is no file ("*** Untitled ***/001"): kept as it is, not watched on disk.
     void SetUntitledName(const char* name);
     bool IsModified() const;
+    // Another program changed the file, or removed it, since this document read or wrote it.
     bool IsChangedOnDisk();
+    bool IsDeletedOnDisk();
     // The bytes a save would write now: the lines with the line ending between them.
     long long GetSizeOnDisk() const;
     bool IsReadOnly() const { return m_readOnly; }
@@ -165,6 +168,7 @@ public:
     long long m_fileSize = 0;
     bool m_readOnly = false;
     unsigned m_modTime = 0;
+    FileStamp m_diskStamp;  // the file as this document last read or wrote it
 
     // Grows with every change to the text, undo and redo included.
     unsigned m_changeCount = 0;

@@ -25,6 +25,7 @@ bool Document::StartLoad(const char* path)
     m_readOnly = ::IsReadOnly(path);
     m_encoding = Encoding::Utf8;
     m_loadError.clear();
+    m_diskStamp = FileStamp();
 
     ReleaseAllLines();
     m_dontAskToSave = false;
@@ -95,11 +96,15 @@ int Document::ContinueLoad()
                 m_lineEnding = m_loader->LastEnding() == LineLoader::DosEnding ? Dos : Unix;
             }
             if (result == LineLoader::EndOfFile) {
+                // The text is the version that was opened; a change made while it loaded shows
+                // as a change on disk at once.
+                m_diskStamp = m_loader->Stamp();
+                m_modTime = m_diskStamp.DisplayTime();
                 m_loader.reset();
                 // A reload may find the watcher's entry for the file still there, holding the
-                // time of the file it replaced: the time is read afresh for both.
+                // stamp of the file it replaced: it is read afresh.
                 g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
-                m_modTime = g_fileUpdateWatcher.GetModTimeForce(m_path.m_fullPath.c_str());
+                g_fileUpdateWatcher.GetStampForce(m_path.m_fullPath.c_str());
                 m_watching = true;
                 if (Size() == 0) {
                     PutData(DocumentLine());
@@ -158,7 +163,8 @@ bool Document::Save()
     }
     m_dontAskToSave = false;
     m_savedUndoIndex = m_undoIndex;
-    m_modTime = g_fileUpdateWatcher.GetModTimeForce(fullPath);
+    m_diskStamp = g_fileUpdateWatcher.GetStampForce(fullPath);
+    m_modTime = m_diskStamp.DisplayTime();
     return true;
 }
 
@@ -171,7 +177,8 @@ bool Document::SaveAs(const char* path)
     SetFilename(path);
     m_dontAskToSave = false;
     m_savedUndoIndex = m_undoIndex;
-    m_modTime = g_fileUpdateWatcher.GetModTimeForce(m_path.m_fullPath.c_str());
+    m_diskStamp = g_fileUpdateWatcher.GetStampForce(m_path.m_fullPath.c_str());
+    m_modTime = m_diskStamp.DisplayTime();
     return true;
 }
 
@@ -194,6 +201,7 @@ void Document::SetUntitledName(const char* name)
     }
     m_path.SetRaw(name);
     m_readOnly = false;
+    m_diskStamp = FileStamp();
 }
 
 bool Document::MakeWritable()

@@ -4,7 +4,7 @@
 
 bool LineLoader::Open(const char* path, std::string* error)
 {
-    m_file = OpenRegularFile(path, &m_fileSize, error);
+    m_file = OpenRegularFile(path, &m_stamp, error);
     if (!m_file) {
         return false;
     }

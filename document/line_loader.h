@@ -32,7 +32,9 @@ public:
     // The ending of the line just read.
     Ending LastEnding() const { return m_lastEnding; }
     long long BytesConsumed() const { return m_consumed; }
-    long long FileSize() const { return m_fileSize; }
+    long long FileSize() const { return m_stamp.m_size; }
+    // The version of the file that was opened.
+    const FileStamp& Stamp() const { return m_stamp; }
 
 private:
     bool Refill();
@@ -44,7 +46,7 @@ private:
     size_t m_valid = 0;
     bool m_failed = false;
     long long m_consumed = 0;
-    long long m_fileSize = 0;
+    FileStamp m_stamp;
     std::string m_partial;  // a line that runs across a refill of the buffer
     bool m_continuing = false;  // the last call left a line unfinished in m_partial
     Ending m_lastEnding = NoEnding;

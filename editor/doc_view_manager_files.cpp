@@ -270,7 +270,8 @@ bool DocViewManager::Save(int index)
         StartSaveDialog(index, false);
         return false;
     }
-    if (doc.IsChangedOnDisk()) {
+    // A file another program removed is simply written again.
+    if (doc.IsChangedOnDisk() && !doc.IsDeletedOnDisk()) {
         const char* text =
             "File has been externally modified since it was opened.\nDo you want to overwrite it?";
         if (Ask(text, MessageDialogKind::YesNo) != ResultYes) {

@@ -29,6 +29,7 @@ DocumentStatus DescribeDocView(Widget& widget)
                             document.m_encoding);
     status.m_hasFileTime = document.m_modTime != 0;
     status.m_fileTime = document.m_modTime;
+    status.m_deletedOnDisk = document.IsDeletedOnDisk();
     status.m_sizeBytes =
         static_cast<int>(std::min<long long>(document.GetSizeOnDisk(), INT_MAX));
     status.m_overwrite = document.m_overwrite;

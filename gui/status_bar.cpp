@@ -180,10 +180,14 @@ void StatusBar::RenderFields(int leftLimit)
         field("OVR");
     }
     if (status.m_hasFileTime) {
-        char date[kFileDateTextSize];
-        FormatFileDate(status.m_fileTime, date);
-        snprintf(text, sizeof text, "Modified: %s", date);
-        field(text);
+        if (status.m_deletedOnDisk) {
+            field("Deleted on disk");
+        } else {
+            char date[kFileDateTextSize];
+            FormatFileDate(status.m_fileTime, date);
+            snprintf(text, sizeof text, "Modified: %s", date);
+            field(text);
+        }
         char size[32];
         FormatWithThousands(size, status.m_sizeBytes);
         snprintf(text, sizeof text, "Size: %s", size);

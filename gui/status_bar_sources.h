@@ -10,6 +10,7 @@ struct DocumentStatus {
     int m_cursorColumn = 0;       // screen column from 0, tabs expanded with the document's size
     bool m_hasFileTime = false;   // the document was read from or written to a file
     unsigned m_fileTime = 0;      // seconds since 1970, low 32 bits
+    bool m_deletedOnDisk = false;  // another program removed the file since it was read
     int m_sizeBytes = 0;          // what a save would write now
     bool m_overwrite = false;
     bool m_readOnly = false;

@@ -7,12 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 FileUpdateWatcher g_fileUpdateWatcher;
@@ -22,24 +19,9 @@ namespace {
 struct WatchedFile {
     // Read by the watcher thread outside the lock, so it never changes.
     const std::string m_path;
-    unsigned m_modTime = 0;
+    FileStamp m_stamp;
     int m_refCount = 1;
 };
-
-// The low 32 bits of the modification time in seconds since 1970, as stat's st_mtime gives it.
-bool ReadModTime(const std::string& path, unsigned* modTime)
-{
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(path, error);
-    if (error) {
-        return false;
-    }
-    const auto seconds =
-        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
-    const std::int64_t sinceEpoch = seconds.time_since_epoch().count();
-    *modTime = static_cast<unsigned>(static_cast<std::uint64_t>(sinceEpoch));
-    return true;
-}
 
 }  // namespace
 
@@ -122,11 +104,10 @@ void FileUpdateWatcher::State::Poll()
         if (m_stopRequested) {
             return;
         }
-        unsigned modTime = 0;
-        const bool read = ReadModTime(file->m_path, &modTime);
+        const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
         m_lock.Enter("FileWatcherProc2");
-        if (read) {
-            file->m_modTime = modTime;
+        if (stamp.m_known) {
+            file->m_stamp = stamp;
         }
     }
     m_lock.Leave();
@@ -204,7 +185,7 @@ void FileUpdateWatcher::StartWatch(const char* path)
         ++file->m_refCount;
         return;
     }
-    m_state->m_files.push_back(std::make_unique<WatchedFile>(WatchedFile{path}));
+    m_state->m_files.push_back(std::make_unique<WatchedFile>(WatchedFile{path, FileStamp(), 1}));
 }
 
 bool FileUpdateWatcher::EndWatch(const char* path)
@@ -218,23 +199,35 @@ bool FileUpdateWatcher::EndWatch(const char* path)
     return true;
 }
 
+FileStamp FileUpdateWatcher::GetStamp(const char* path)
+{
+    ScopedCriticalSection hold(m_state->m_lock, "FileUpdateWatcher::GetStamp");
+    const WatchedFile* file = m_state->Find(path);
+    return file != nullptr ? file->m_stamp : FileStamp();
+}
+
+FileStamp FileUpdateWatcher::GetStampForce(const char* path)
+{
+    ScopedCriticalSection hold(m_state->m_lock, "FileUpdateWatcher::GetStampForce");
+    WatchedFile* file = m_state->Find(path);
+    if (file == nullptr) {
+        return FileStamp();
+    }
+    const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
+    if (stamp.m_known) {
+        file->m_stamp = stamp;
+    }
+    return stamp;
+}
+
 unsigned FileUpdateWatcher::GetModTime(const char* path)
 {
-    ScopedCriticalSection hold(m_state->m_lock, "FileUpdateWatcher::GetModTime");
-    const WatchedFile* file = m_state->Find(path);
-    return file != nullptr ? file->m_modTime : 0;
+    return GetStamp(path).DisplayTime();
 }
 
 unsigned FileUpdateWatcher::GetModTimeForce(const char* path)
 {
-    ScopedCriticalSection hold(m_state->m_lock, "FileUpdateWatcher::GetModTimeForce");
-    WatchedFile* file = m_state->Find(path);
-    unsigned modTime = 0;
-    if (file == nullptr || !ReadModTime(file->m_path, &modTime)) {
-        return 0;
-    }
-    file->m_modTime = modTime;
-    return modTime;
+    return GetStampForce(path).DisplayTime();
 }
 
 void FileUpdateWatcher::SetAppActive(bool active)

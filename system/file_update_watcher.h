@@ -1,8 +1,10 @@
 #pragma once
 
+#include "system/file_stamp.h"
+
 #include <memory>
 
-// Watches the modification times of the open files from a thread of its own, about once a
+// Watches the modification times and sizes of the open files from a thread of its own, about once a
 // second, so that the editor can tell that another program changed a file. While the editor's
 // window is in the background it polls once and then waits until it is active again. Paths are
 // compared exactly (names are case-sensitive here) and are not normalised.
@@ -23,9 +25,13 @@ public:
     // One watcher fewer; the entry goes on the thread's next turn once none is left. False when
     // the path was not watched.
     bool EndWatch(const char* path);
-    // The time of the last poll (low 32 bits of seconds since 1970); 0 when not watched.
+    // The file as the last poll found it; not known when not watched or not polled yet.
+    FileStamp GetStamp(const char* path);
+    // Reads the file's stamp now and keeps it; not known when not watched or unreadable.
+    FileStamp GetStampForce(const char* path);
+    // The same, as the time the status bar shows (low 32 bits of seconds since 1970); 0 when
+    // not known or the file is gone.
     unsigned GetModTime(const char* path);
-    // Reads the time from disk now and keeps it; 0 when not watched or unreadable.
     unsigned GetModTimeForce(const char* path);
 
     void SetAppActive(bool active);

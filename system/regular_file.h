@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/file_stamp.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,8 +14,8 @@ using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 // Opens a file to read its bytes, as loading a document does. Only a regular file opens: a FIFO,
 // a device, a socket or a folder is refused at once, and the open never waits for a writer.
 // On failure the result is null and `error` says why in a few words ("Permission denied", "it
-// is a folder"); on success `size` holds the file's size.
-OwnedFile OpenRegularFile(const char* path, long long* size, std::string* error);
+// is a folder"); on success `stamp` tells the version of the file that was opened.
+OwnedFile OpenRegularFile(const char* path, FileStamp* stamp, std::string* error);
 
 // The system's reason for the last failed call (errno), as a few words.
 std::string LastSystemError();

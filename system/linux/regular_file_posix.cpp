@@ -12,7 +12,7 @@ std::string LastSystemError()
     return strerror(errno);
 }
 
-OwnedFile OpenRegularFile(const char* path, long long* size, std::string* error)
+OwnedFile OpenRegularFile(const char* path, FileStamp* stamp, std::string* error)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -39,7 +39,11 @@ OwnedFile OpenRegularFile(const char* path, long long* size, std::string* error)
         close(fd);
         return nullptr;
     }
-    *size = static_cast<long long>(status.st_size);
+    stamp->m_known = true;
+    stamp->m_exists = true;
+    stamp->m_seconds = static_cast<long long>(status.st_mtim.tv_sec);
+    stamp->m_nanoseconds = status.st_mtim.tv_nsec;
+    stamp->m_size = static_cast<long long>(status.st_size);
     return OwnedFile(file);
 }
 

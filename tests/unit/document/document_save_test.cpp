@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,22 +107,50 @@ TEST_F(DocumentSaveTest, ReadOnlyFileAndFolderAreNotReplacedBehindTheUsersBack)
     chmod(lockedFolder.c_str(), 0755);
 }
 
-TEST_F(DocumentSaveTest, ChangedOnDiskAllowsAnHourOfDaylightSaving)
+TEST_F(DocumentSaveTest, ChangedOnDiskTellsVersionsApartToTheNanosecondAndSeesADeletion)
 {
     Document document;
     ASSERT_TRUE(LoadText(document, "watched"));
     const char* path = document.GetFilename();
-    const unsigned loaded = document.m_modTime;
-    ASSERT_NE(loaded, 0u);
-    const std::pair<long, bool> rows[] = {{0, false}, {-3600, false}, {3600, true}, {-5, true}};
-    for (const auto& [shift, changed] : rows) {
-        std::filesystem::last_write_time(
-            path, std::filesystem::file_time_type::clock::now());  // any other time first
-        const auto when = std::chrono::system_clock::from_time_t(static_cast<time_t>(loaded) + shift);
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(when));
-        g_fileUpdateWatcher.GetModTimeForce(path);
-        EXPECT_EQ(document.IsChangedOnDisk(), changed) << "shifted by " << shift;
+    struct stat loaded;
+    ASSERT_EQ(stat(path, &loaded), 0);
+    const auto setTime = [&](long long seconds, long nanoseconds) {
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {static_cast<time_t>(seconds), nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
+    };
+    const long long second = loaded.st_mtim.tv_sec;
+    const long nanos = loaded.st_mtim.tv_nsec;
+    const struct {
+        const char* what;
+        std::string text;
+        long long seconds;
+        long nanoseconds;
+        bool changed;
+    } rows[] = {
+        {"as loaded", "watched", second, nanos, false},
+        {"in the same second", "watched", second, (nanos + 1) % 1000000000, true},
+        {"an hour older", "watched", second - 3600, nanos, true},
+        {"another size, the time put back", "watched!", second, nanos, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::ofstream(path, std::ios::binary) << row.text;
+        setTime(row.seconds, row.nanoseconds);
+        g_fileUpdateWatcher.GetStampForce(path);
+        EXPECT_EQ(document.IsChangedOnDisk(), row.changed);
+        EXPECT_FALSE(document.IsDeletedOnDisk());
     }
+
+    std::filesystem::remove(path);
+    g_fileUpdateWatcher.GetStampForce(path);
+    EXPECT_TRUE(document.IsChangedOnDisk());
+    EXPECT_TRUE(document.IsDeletedOnDisk());
+    // Saving writes the file again, and the document matches it once more.
+    ASSERT_TRUE(document.Save());
+    EXPECT_FALSE(document.IsChangedOnDisk());
+    EXPECT_FALSE(document.IsDeletedOnDisk());
+    EXPECT_EQ(ReadBytes(path), "watched");
 }
 
 TEST_F(DocumentSaveTest, SizeOnDiskFollowsEveryEditUndoAndLineEnding)

@@ -48,18 +48,22 @@ protected:
 
 }  // namespace
 
-TEST_F(FileUpdateWatcherTest, ForcedReadStoresTheTimeAndAFailedOneKeepsIt)
+TEST_F(FileUpdateWatcherTest, ForcedReadStoresTheStampAndSeesTheFileGo)
 {
     EXPECT_EQ(m_watcher.GetModTimeForce(m_path.c_str()), 0u);  // not watched
+    EXPECT_FALSE(m_watcher.GetStamp(m_path.c_str()).m_known);
 
     m_watcher.StartWatch(m_path.c_str());
-    EXPECT_EQ(ModTime(), 0u);  // no thread has polled yet
+    EXPECT_FALSE(m_watcher.GetStamp(m_path.c_str()).m_known);  // no thread has polled yet
     EXPECT_EQ(m_watcher.GetModTimeForce(m_path.c_str()), kFirstTime);
     EXPECT_EQ(ModTime(), kFirstTime);
+    EXPECT_EQ(m_watcher.GetStamp(m_path.c_str()).m_size, 4);
 
     std::filesystem::remove(m_path);
     EXPECT_EQ(m_watcher.GetModTimeForce(m_path.c_str()), 0u);
-    EXPECT_EQ(ModTime(), kFirstTime);
+    const FileStamp gone = m_watcher.GetStamp(m_path.c_str());
+    EXPECT_TRUE(gone.m_known);
+    EXPECT_FALSE(gone.m_exists);
 }
 
 TEST_F(FileUpdateWatcherTest, PollPicksUpAChangedTime)
@@ -71,10 +75,10 @@ TEST_F(FileUpdateWatcherTest, PollPicksUpAChangedTime)
     SetModTime(m_path, kSecondTime);
     EXPECT_TRUE(WaitUntil([&] { return ModTime() == kSecondTime; }));
 
-    // A file that goes away keeps the time it had.
+    // A file that goes away is seen to be gone.
     std::filesystem::remove(m_path);
-    WaitForTwoTurns();
-    EXPECT_EQ(ModTime(), kSecondTime);
+    EXPECT_TRUE(WaitUntil([&] { return !m_watcher.GetStamp(m_path.c_str()).m_exists; }));
+    EXPECT_EQ(ModTime(), 0u);
 }
 
 TEST_F(FileUpdateWatcherTest, EntryStaysUntilItsLastWatcherEnds)
