@@ -147,14 +147,16 @@ void PrintDialog::Cancel()
 void PrintDialog::LayOut()
 {
     const int row = RowHeight();
-    const int height = 7 * row + 2 * kPadding;
+    const int boxHeight = g_propFont.m_charHeight + 6;
+    const int buttonHeight = boxHeight + 4;
+    // The title, five rows of fields, a row for a complaint, then the buttons.
+    const int height = 2 * kPadding + 7 * row + buttonHeight;
     const int clientWidth = g_windowManager ? g_windowManager->m_width : kWidth;
     const int clientHeight = g_windowManager ? g_windowManager->m_height : height;
     SetRect((clientWidth - kWidth) / 2, (clientHeight - height) / 2, kWidth, height);
 
     const int fieldLeft = m_left + kPadding + kLabelWidth;
     const int fieldWidth = kWidth - 2 * kPadding - kLabelWidth;
-    const int boxHeight = g_propFont.m_charHeight + 6;
     int top = m_top + kPadding + row;
     m_printer->SetRect(fieldLeft, top, fieldWidth, boxHeight);
     top += row;
@@ -166,9 +168,9 @@ void PrintDialog::LayOut()
     top += row;
     m_pdfPath->SetRect(fieldLeft, top, fieldWidth, boxHeight);
     top += 2 * row;
-    m_cancelButton->SetRect(m_left + kWidth - kPadding - kButtonWidth, top, kButtonWidth, boxHeight + 4);
+    m_cancelButton->SetRect(m_left + kWidth - kPadding - kButtonWidth, top, kButtonWidth, buttonHeight);
     m_printButton->SetRect(m_cancelButton->m_left - kPadding - kButtonWidth, top, kButtonWidth,
-                           boxHeight + 4);
+                           buttonHeight);
 }
 
 void PrintDialog::TypeInto(EditBox& box)
