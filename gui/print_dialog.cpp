@@ -13,6 +13,7 @@
 #include "platform/font.h"
 #include "platform/input_manager.h"
 #include "platform/window_manager.h"
+#include "system/file_path.h"
 
 #include <cstdlib>
 
@@ -29,19 +30,32 @@ int RowHeight()
     return g_propFont.m_charHeight + 10;
 }
 
-std::string FileNameOf(const std::string& path)
+// The folder a PDF file named without one goes to: the saved document's, else the home folder.
+std::string FolderFor(const std::string& documentName)
 {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    if (documentName.rfind('/', 0) == 0) {
+        const std::string folder = FilePath(documentName.c_str()).m_directory;
+        return folder.substr(0, folder.size() - 1);
+    }
+    const char* home = getenv("HOME");
+    return home ? home : "";
 }
 
-// The document's path with ".pdf" for its extension.
-std::string PdfPathFor(const std::string& documentName)
+// What follows the last "/": a saved document's file name, the number of an unsaved one.
+std::string NameOf(const std::string& documentName)
 {
-    const size_t slash = documentName.find_last_of('/');
-    const size_t dot = documentName.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? documentName.substr(0, dot) : documentName) + ".pdf";
+    return documentName.substr(documentName.find_last_of('/') + 1);
+}
+
+// The document's name with ".pdf" for its extension.
+std::string PdfNameFor(const std::string& documentName)
+{
+    std::string name = NameOf(documentName);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        name.resize(dot);
+    }
+    return name + ".pdf";
 }
 
 }  // namespace
@@ -49,12 +63,9 @@ std::string PdfPathFor(const std::string& documentName)
 PrintDialog::PrintDialog(const char* documentName, const PrintChoice& choice)
     : Widget("PrintDialog", nullptr, kWidth, 20),
       m_choice(choice),
-      m_title(std::string("Print '") + FileNameOf(documentName) + "'")
+      m_title("Print '" + NameOf(documentName) + "'"),
+      m_documentFolder(FolderFor(documentName))
 {
-    const std::string document = documentName;
-    const size_t slash = document.find_last_of('/');
-    m_documentFolder = slash == std::string::npos ? "" : document.substr(0, slash);
-
     m_printer = std::make_unique<EditBox>("Printer", this);
     m_copies = std::make_unique<EditBox>("Copies", this);
     m_pages = std::make_unique<EditBox>("Pages", this);
@@ -62,7 +73,10 @@ PrintDialog::PrintDialog(const char* documentName, const PrintChoice& choice)
     m_printer->SetText(choice.printer.c_str());
     m_copies->SetText(std::to_string(choice.copies).c_str());
     m_pages->SetText("all");
-    m_pdfPath->SetText(choice.pdfPath.empty() ? PdfPathFor(document).c_str() : choice.pdfPath.c_str());
+    const std::string pdfPath = choice.pdfPath.empty()
+                                    ? m_documentFolder + "/" + PdfNameFor(documentName)
+                                    : choice.pdfPath;
+    m_pdfPath->SetText(pdfPath.c_str());
     m_toFile = std::make_unique<TickBox>("PrintToPdfFile", this);
     m_toFile->SetLabel("Print to a PDF file:");
     // Each print starts at the printer, whatever the last one chose.
@@ -129,7 +143,7 @@ void PrintDialog::Accept()
             return;
         }
         // A name on its own goes beside the document.
-        if (choice.pdfPath[0] != '/' && !m_documentFolder.empty()) {
+        if (choice.pdfPath[0] != '/') {
             choice.pdfPath = m_documentFolder + "/" + choice.pdfPath;
         }
     }

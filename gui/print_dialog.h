@@ -18,7 +18,8 @@ class TickBox;
 class PrintDialog : public Widget
 {
 public:
-    // Starts from `choice`; a PDF file is offered beside the document, named after it.
+    // Starts from `choice`; a PDF file is offered beside the document, named after it (in the
+    // home folder for an unsaved document).
     PrintDialog(const char* documentName, const PrintChoice& choice);
     ~PrintDialog() override;
 

@@ -3,6 +3,7 @@
 #include "platform/linux/cairo_print_pages.h"
 #include "platform/linux/cups_print_job.h"
 #include "platform/print_text_wrap.h"
+#include "system/file_path.h"
 #include "system/safe_file_writer.h"
 
 #include <cstdio>
@@ -17,10 +18,11 @@ constexpr double kPointsPerHundredthMillimetre = 72.0 / 2540.0;
 constexpr int kA4Width = 21000;
 constexpr int kA4Length = 29700;
 
-std::string FileNameOf(const std::string& path)
+// The file name of a saved document's path; an unsaved document's title as it is.
+std::string HeaderName(const std::string& documentName)
 {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return documentName.rfind('/', 0) == 0 ? FilePath(documentName.c_str()).m_filename
+                                           : documentName;
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ int Printer::BeginPrint(const char* documentName)
     if (m_columns < 1 || 3.0 * m_lineHeight > m_pageHeight) {
         return Fail(PrintError::NoPage, "the page is too small");
     }
-    j.header = FileNameOf(j.documentName);
+    j.header = HeaderName(j.documentName);
 
     if (j.printer) {
         if (const int code = j.printer->Create(j.documentName.c_str(), j.choice.copies, &detail)) {
@@ -175,7 +177,7 @@ int Printer::EndPrint()
         return Fail(PrintError::NoJob, j.choice.pdfPath + ": " + j.file->ErrorText());
     }
     if (j.printer) {
-        if (const int code = j.printer->Submit(FileNameOf(j.documentName).c_str(), j.pdf, &detail)) {
+        if (const int code = j.printer->Submit(j.header.c_str(), j.pdf, &detail)) {
             return Fail(code, detail);
         }
     }
