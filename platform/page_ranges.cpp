@@ -88,13 +88,13 @@ bool PageRanges::Contains(int page) const
     return false;
 }
 
-bool PageRanges::EndsBefore(int page) const
+bool PageRanges::AllBefore(int page) const
 {
     if (m_ranges.empty()) {
         return false;
     }
     for (const auto& range : m_ranges) {
-        if (range.second > page) {
+        if (range.second >= page) {
             return false;
         }
     }

@@ -13,8 +13,8 @@ public:
     // False, leaving the ranges as they were, for text that is not a page range.
     bool Parse(const std::string& text);
     bool Contains(int page) const;
-    // Whether no page after `page` can be in the ranges.
-    bool EndsBefore(int page) const;
+    // Whether every page of the ranges comes before `page`.
+    bool AllBefore(int page) const;
 
 private:
     std::vector<std::pair<int, int>> m_ranges;  // first, last; empty: every page

@@ -83,6 +83,7 @@ private:
     void EndPage();
 
     std::unique_ptr<Job> m_job;
+    bool m_asking = false;  // the dialog is open
     int m_page = 0;
     int m_pagesEmitted = 0;
     int m_columns = 0;

@@ -51,10 +51,10 @@ std::string CupsPrintJob::DefaultPrinter()
 
 int CupsPrintJob::Open(const std::string& printer, std::string* detail)
 {
-    const bool direct = IsPrinterUri(printer);
     if (printer.empty()) {
         return PrintError::NoPrinter;
     }
+    const bool direct = IsPrinterUri(printer);
     m_dest.reset(direct ? cupsGetDestWithURI(nullptr, printer.c_str())
                         : cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
     if (!m_dest) {

@@ -52,14 +52,18 @@ int Printer::Fail(int code, std::string detail)
 int Printer::BeginPrint(const char* documentName)
 {
     m_errorDetail.clear();
-    if (m_job) {
+    if (m_job || m_asking) {
         return PrintError::InProgress;
     }
     auto job = std::make_unique<Job>();
     job->documentName = documentName ? documentName : "";
     job->choice.printer = CupsPrintJob::DefaultPrinter();
+    // The dialog runs passes of the main loop, which may ask for another print meanwhile.
+    m_asking = true;
     bool shown = false;
-    if (!ShowPrintDialog(job->documentName.c_str(), job->choice, &shown)) {
+    const bool chosen = ShowPrintDialog(job->documentName.c_str(), job->choice, &shown);
+    m_asking = false;
+    if (!chosen) {
         return shown ? PrintError::Canceled : PrintError::NoDeviceContext;
     }
     m_job = std::move(job);
@@ -140,7 +144,8 @@ void Printer::EndPage()
 
 void Printer::PrintLine(std::string_view text, int tabSize)
 {
-    if (!m_job) {
+    // Past the last page asked for, the rest needs no laying out.
+    if (!m_job || m_job->choice.pages.AllBefore(m_page)) {
         return;
     }
     for (const std::string& row : WrapPrintLine(text, tabSize, m_columns)) {

@@ -142,6 +142,12 @@ TEST(PageRangesTest, ParsesWhatTheUserWrites)
             EXPECT_FALSE(ranges.Contains(page)) << c.text << " " << page;
         }
     }
+    PageRanges ranges;
+    ASSERT_TRUE(ranges.Parse("1-3,5"));
+    EXPECT_FALSE(ranges.AllBefore(5));
+    EXPECT_TRUE(ranges.AllBefore(6));
+    ASSERT_TRUE(ranges.Parse("all"));
+    EXPECT_FALSE(ranges.AllBefore(100000));
 }
 
 TEST(PrintErrorTextTest, NamesEveryCode)
@@ -238,8 +244,10 @@ TEST_F(PrinterTest, FailuresAndCancelsSendNothing)
     m_answer = [](PrintChoice& choice) { choice.printer = "no-such-printer"; };
     EXPECT_EQ(Print({"an unknown printer"}), 3);
 
-    m_answer = [](PrintChoice&) {};
+    int nested = -1;
+    m_answer = [&](PrintChoice&) { nested = g_printer.BeginPrint("/work/other.txt"); };
     ASSERT_EQ(g_printer.BeginPrint("/work/notes.txt"), 0);
+    EXPECT_EQ(nested, 1) << "a print asked for while the dialog is open";
     EXPECT_EQ(g_printer.BeginPrint("/work/other.txt"), 1);
     g_printer.PrintLine("canceled while printing", 4);
     g_printer.CancelPrint();
