@@ -283,8 +283,8 @@ void PrintDialog::Render()
     SetTextColour(dimmed);
     DrawTextLeft(g_propFont, static_cast<float>(m_copies->m_left + m_copies->m_width + kPadding),
                  static_cast<float>(m_copies->m_top + 2), "1 to 999");
-    if (m_printer->m_text.empty() && m_focused != 0) {
-        DrawTextLeft(g_propFont, static_cast<float>(m_printer->m_left + 4),
+    if (m_printer->m_text.empty()) {
+        DrawTextLeft(g_propFont, static_cast<float>(m_printer->m_left + 8),
                      static_cast<float>(m_printer->m_top + 2), "No default printer found");
     }
     std::vector<EditBox*> fields = Fields();
