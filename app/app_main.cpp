@@ -17,6 +17,7 @@
 #include "gui/gui_manager.h"
 #include "gui/status_bar_sources.h"
 #include "gui/menu_item.h"
+#include "gui/print_dialog.h"
 #include "gui/recent_files_source.h"
 #include "lib/hi_res_time.h"
 #include "lib/main_loop_link.h"
@@ -106,6 +107,8 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
         }
     };
     GlobalManager<GuiManager> guiManager(g_guiManager);
+    // The printer asks the user through the GUI's dialog.
+    SetPrintDialog(RunPrintDialog);
     LoadLanguages(*g_prefsManager);
     // 12. bookmarks
     GlobalManager<FileMarksStore> bookmarks(g_bookmarks);

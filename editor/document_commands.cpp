@@ -11,6 +11,7 @@
 #include "editor/cursor_movement.h"
 #include "editor/document_command_support.h"
 #include "editor/document_goto.h"
+#include "editor/document_print.h"
 #include "editor/document_save.h"
 #include "editor/highlighter_language.h"
 #include "editor/line_edits.h"
@@ -163,9 +164,7 @@ const Row<Action> kCommands[] = {
     {"ConvertToDos", [](Document& doc, const char*) { doc.SetLineEnding(Document::Dos); }},
     {"ConvertToUnix", [](Document& doc, const char*) { doc.SetLineEnding(Document::Unix); }},
     {"ReinterpretEncoding", ReinterpretEncoding},
-    // Printing comes with the printing service; until then the command is known and does
-    // nothing.
-    {"Print", [](Document&, const char*) {}},
+    {"Print", [](Document& doc, const char*) { PrintDocument(doc); }},
     {"MakeWritable", [](Document& doc, const char*) { MakeDocumentWritable(doc); }},
     {"StartUndoGroup", [](Document& doc, const char*) { doc.StartUndoGroup(); }},
     {"EndUndoGroup", [](Document& doc, const char*) { doc.EndUndoGroup(); }},

@@ -9,6 +9,7 @@ packages="
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     googletest libgtest-dev libbenchmark-dev
     python3 python3-dev
+    libcups2-dev libcairo2-dev cups-ipp-utils poppler-utils dbus-daemon
     xvfb xdotool x11-utils xfonts-base xclip
 "
 

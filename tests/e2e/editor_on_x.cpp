@@ -37,9 +37,14 @@ std::map<std::string, std::string> EditorOnX::Environment() const
 }
 
 std::unique_ptr<RunningProgram> EditorOnX::Start(const std::vector<std::string>& arguments,
-                                                 const std::string& title)
+                                                 const std::string& title,
+                                                 const std::map<std::string, std::string>& extra)
 {
-    auto program = std::make_unique<RunningProgram>(arguments, Environment());
+    std::map<std::string, std::string> environment = Environment();
+    for (const auto& [name, value] : extra) {
+        environment[name] = value;
+    }
+    auto program = std::make_unique<RunningProgram>(arguments, environment);
     EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(title) || !program->IsRunning(); }))
         << program->StandardError();
     // Python starts just after the first frames; keys typed meanwhile would all reach one

@@ -27,9 +27,10 @@ protected:
     std::map<std::string, std::string> Environment() const;
 
     // Starts the editor and waits until its window shows the title and its start-up scripts
-    // have run.
+    // have run. `extra` adds to the environment or changes it.
     std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments,
-                                          const std::string& title);
+                                          const std::string& title,
+                                          const std::map<std::string, std::string>& extra = {});
 
     // Alt+F4, then the editor ends within the patience with exit code 0.
     void Quit(RunningProgram& editor);
