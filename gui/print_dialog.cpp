@@ -196,6 +196,12 @@ void PrintDialog::TypeInto(EditBox& box)
         i += length;
         if (typed[0] == '\r') {
             Accept();
+            if (m_answered) {
+                // The frame around the dialog's loop reads this frame's input once the dialog
+                // is gone: the Enter that printed must not reach the document as well.
+                g_inputManager->EatTypedChar('\r');
+                g_keyDowns[KeyCode::Enter] = 0;
+            }
         } else if (typed[0] != '\t') {
             DeleteCommandResult(box.HandleCommand(
                 "PrintDialog", "insert_text", std::string(typed, static_cast<size_t>(length)).c_str()));
@@ -256,6 +262,7 @@ void PrintDialog::Advance()
     // On the key's release, so that the release does not reach whatever comes next.
     if (g_keyUps[KeyCode::Esc]) {
         Cancel();
+        g_keyUps[KeyCode::Esc] = 0;
     }
 }
 

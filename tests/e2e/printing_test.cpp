@@ -1,6 +1,7 @@
 // Printing as a user does it: File > Print... on a real X server, Enter in the print dialog,
 // and the pages arriving at a real IPP printer.
 
+#include "e2e/editor_home.h"
 #include "e2e/editor_on_x.h"
 #include "e2e/screen_reader.h"
 #include "support/test_printer.h"
@@ -58,5 +59,25 @@ TEST_F(Printing, FileMenuPrintSendsTheDocumentToTheDefaultPrinter)
     EXPECT_NE(pages[0].find("Dear printer,"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("    this is a tabbed line."), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("The end."), std::string::npos) << pages[0];
+    // The Enter that printed went no further than the dialog.
+    ExpectTitle("Scrivlet - [" + m_notes + "]");
     Quit(*editor);
+}
+
+TEST_F(Printing, WithNoPrinterEnterReportsItAndLeavesTheDocumentAlone)
+{
+    std::ofstream(m_notes) << "notes\n";
+    std::unique_ptr<RunningProgram> editor = Start(
+        {SCRIVLET_BINARY, m_notes}, "Scrivlet - [" + m_notes + "]",
+        {{"PRINTER", ""}, {"LPDEST", ""}, {"CUPS_SERVER", m_appData.Path() + "/no-print-service"}});
+    ASSERT_FALSE(m_window.empty());
+
+    const std::vector<uint32_t> before = Middle();
+    Key("ctrl+p");
+    ASSERT_TRUE(WaitUntil([&] { return Middle() != before; })) << "no print dialog";
+    Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return Middle() == before; })) << "the dialog stayed";
+    ExpectTitle("Scrivlet - [" + m_notes + "]");
+    Quit(*editor);
+    EXPECT_EQ(ReadText(m_notes), "notes\n");
 }
