@@ -1,6 +1,7 @@
 #include "support/document_fixture.h"
 
 #include "lib/hi_res_time.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,23 @@ TEST_F(DocumentLoadTest, OnlyARegularFileThatFitsInMemoryOpensAndTheRestSayWhy)
         EXPECT_FALSE(document.IsLoading());
         EXPECT_EQ(document.LoadError().substr(0, item.reason.size()), item.reason);
     }
+
+    // A file of root's that an ordinary user may not read (run as root, the check gives root
+    // up; otherwise every file here is the user's own).
+    if (geteuid() != 0) {
+        return;
+    }
+    chmod(Folder().c_str(), 0755);
+    const std::string secret = WriteBytes("secret.txt", "secret");
+    chmod(secret.c_str(), 0600);
+    EXPECT_EQ(RunAsOrdinaryUser([&] {
+        Document document;
+        if (document.StartLoad(secret.c_str())) {
+            return std::string("the unreadable file loaded");
+        }
+        return document.LoadError() == "Permission denied" ? std::string()
+                                                           : "the reason was " + document.LoadError();
+    }), "");
 }
 
 namespace {
