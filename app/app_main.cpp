@@ -28,6 +28,7 @@
 #include "platform/resource_manager.h"
 #include "platform/window_manager.h"
 #include "script/python_bridge.h"
+#include "system/single_instance.h"
 #include "system/file_update_watcher.h"
 #include "system/process_folders.h"
 #include "system/single_instance.h"
@@ -64,7 +65,8 @@ private:
 
 }  // namespace
 
-void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
+void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose,
+             std::unique_ptr<HandOverListener> handOvers)
 {
     InstallTerminationHandler();
 
@@ -92,7 +94,11 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose)
         windowManager->SetMaximised(true);
     }
     // Later starts of the program hand their files to this editor.
-    windowManager->ListenForHandOvers(DefaultHandOverSocketPath(g_homeDir));
+    if (handOvers) {
+        windowManager->AdoptHandOverListener(std::move(handOvers));
+    } else {
+        windowManager->ListenForHandOvers(DefaultHandOverSocketPath(g_homeDir));
+    }
     GlobalManager<InputManager> inputManager(g_inputManager);
     g_propFont.Initialise(prefsManager->GetString("PropFontName"),
                           prefsManager->GetInt("PropFontSize"), false);

@@ -10,6 +10,7 @@
 #include "system/single_instance.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -122,33 +123,51 @@ int RunProgram(const std::vector<std::string>& arguments)
         }
         return closed ? 0 : kErrorExitCode;
     };
+    // This start claims the hand-over socket before it becomes the editor, so that starts at
+    // the same moment agree on one editor: a start that finds the socket claimed between its
+    // hand-over and its claim hands its files to the editor that claimed it.
+    std::unique_ptr<HandOverListener> handOvers;
     if (!request.newInstance) {
         const std::string socketPath = DefaultHandOverSocketPath(g_homeDir);
-        for (; handedOver < fullPaths.size(); ++handedOver) {
-            const std::string& fullPath = fullPaths[handedOver];
-            int reply = 0;
-            HandOverWait wait;
-            const HandOverOutcome outcome =
-                HandOverToRunningInstance(socketPath, fullPath, &reply, kHandOverReplyDeadline,
-                                          request.wait ? &wait : nullptr);
-            if (outcome == HandOverOutcome::NoRunningEditor) {
+        for (int attempt = 0;; ++attempt) {
+            for (; handedOver < fullPaths.size(); ++handedOver) {
+                const std::string& fullPath = fullPaths[handedOver];
+                int reply = 0;
+                HandOverWait wait;
+                const HandOverOutcome outcome =
+                    HandOverToRunningInstance(socketPath, fullPath, &reply, kHandOverReplyDeadline,
+                                              request.wait ? &wait : nullptr);
+                if (outcome == HandOverOutcome::NoRunningEditor) {
+                    break;
+                }
+                if (outcome == HandOverOutcome::NoAnswer) {
+                    ShowError("The running Scrivlet did not answer in time:\n\t" + fullPath +
+                              "\n\nIt may still open the file once it is free again.");
+                    return kErrorExitCode;
+                }
+                if (answer == 0) {
+                    answer = reply;
+                }
+                if (request.wait && reply == 0) {
+                    waits.push_back(std::move(wait));
+                }
+            }
+            if (handedOver > 0 && handedOver == fullPaths.size()) {
+                const int waited = waitForHandedOver();
+                return answer != 0 ? answer : waited;
+            }
+            handOvers = std::make_unique<HandOverListener>();
+            if (handOvers->Listen(socketPath)) {
                 break;
             }
-            if (outcome == HandOverOutcome::NoAnswer) {
-                ShowError("The running Scrivlet did not answer in time:\n\t" + fullPath +
-                          "\n\nIt may still open the file once it is free again.");
-                return kErrorExitCode;
+            // Nothing left to hand over, or a socket that cannot be used: this editor runs
+            // without taking hand-overs, as a second editor started with no files does.
+            const bool retry = handOvers->AnotherEditorListens() &&
+                               handedOver < fullPaths.size() && attempt < 3;
+            handOvers.reset();
+            if (!retry) {
+                break;
             }
-            if (answer == 0) {
-                answer = reply;
-            }
-            if (request.wait && reply == 0) {
-                waits.push_back(std::move(wait));
-            }
-        }
-        if (handedOver > 0 && handedOver == fullPaths.size()) {
-            const int waited = waitForHandedOver();
-            return answer != 0 ? answer : waited;
         }
     }
 
@@ -158,6 +177,6 @@ int RunProgram(const std::vector<std::string>& arguments)
 
     AppMain(std::vector<std::string>(fullPaths.begin() + static_cast<std::ptrdiff_t>(handedOver),
                                      fullPaths.end()),
-            request.wait);
+            request.wait, std::move(handOvers));
     return waitForHandedOver();
 }

@@ -93,6 +93,9 @@ public:
     // m_fileOpenHandler. A start that waits ("--wait") hears once its document has closed. False when another editor already listens there; this one then runs
     // without taking hand-overs.
     bool ListenForHandOvers(const std::string& socketPath);
+    // The same with a listener already listening, which the start claimed before it decided to
+    // become the editor.
+    void AdoptHandOverListener(std::unique_ptr<HandOverListener> listener);
 
     // The window's caption.
     void SetTitle(const char* text);

@@ -40,8 +40,11 @@ public:
     // is never followed), when the folder may be changed by other users, or when the path is
     // too long for a socket (about 107 bytes): the editor then runs without hand-over. A socket
     // left behind by an editor that crashed is replaced.
+    // Starts that claim the same path at the same moment never both succeed.
     bool Listen(const std::string& socketPath);
     bool IsListening() const;
+    // After a failed Listen: whether a live editor holds the path, to hand the files to instead.
+    bool AnotherEditorListens() const;
 
     // Never blocks: takes the connections waiting, reads what each has sent so far, answers 0
     // to every complete, well-formed message from a peer of this user and returns those paths

@@ -19,6 +19,11 @@ bool WindowManager::ListenForHandOvers(const std::string& socketPath)
     return true;
 }
 
+void WindowManager::AdoptHandOverListener(std::unique_ptr<HandOverListener> listener)
+{
+    m_handOverListener = std::move(listener);
+}
+
 void WindowManager::TakeHandOvers()
 {
     if (!m_handOverListener) {

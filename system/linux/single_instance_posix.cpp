@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -107,6 +108,27 @@ bool FolderIsSafe(const std::string& socketPath)
         return false;
     }
     return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (status.st_mode & S_ISVTX) != 0;
+}
+
+// Claiming the socket path (probing what lies there, clearing a dead editor's socket, binding
+// and listening) and giving it up happen under an exclusive lock on a file beside the socket,
+// so that two starts can never both take the path, and one between bind() and listen() never
+// has its socket taken for a dead one. The lock file stays: removing it would open the race
+// again. Null when the lock file is not this user's regular file or cannot be locked.
+UniqueFd LockSocketPath(const std::string& socketPath)
+{
+    UniqueFd lock(open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                       S_IRUSR | S_IWUSR));
+    struct stat status;
+    if (!lock.IsValid() || fstat(lock.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != geteuid()) {
+        return UniqueFd();
+    }
+    int locked;
+    do {
+        locked = flock(lock.Get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? std::move(lock) : UniqueFd();
 }
 
 bool SendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline)
@@ -254,6 +276,7 @@ void SendClosed(int fd)
 struct HandOverListener::State
 {
     UniqueFd listening;
+    bool anotherEditorListens = false;
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
@@ -274,6 +297,7 @@ HandOverListener::~HandOverListener()
     }
     // Removes the socket only while it is still the one bound here: another editor may have
     // replaced it since.
+    const UniqueFd lock = LockSocketPath(m_state->path);
     struct stat status;
     if (lstat(m_state->path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
         status.st_dev == m_state->device && status.st_ino == m_state->inode) {
@@ -286,13 +310,23 @@ bool HandOverListener::IsListening() const
     return m_state->listening.IsValid();
 }
 
+bool HandOverListener::AnotherEditorListens() const
+{
+    return m_state->anotherEditorListens;
+}
+
 bool HandOverListener::Listen(const std::string& socketPath)
 {
     if (IsListening()) {
         return false;
     }
+    m_state->anotherEditorListens = false;
     sockaddr_un address;
     if (!MakeAddress(socketPath, &address) || !FolderIsSafe(socketPath)) {
+        return false;
+    }
+    const UniqueFd lock = LockSocketPath(socketPath);
+    if (!lock.IsValid()) {
         return false;
     }
     struct stat status;
@@ -306,6 +340,7 @@ bool HandOverListener::Listen(const std::string& socketPath)
             return false;
         }
         if (ConnectTo(probe.Get(), address)) {
+            m_state->anotherEditorListens = true;
             return false;
         }
         if (errno != ECONNREFUSED) {

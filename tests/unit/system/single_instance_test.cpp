@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -510,4 +511,70 @@ TEST_F(HandOverTest, AWaitingStartHearsWhenItsDocumentClosesOrTheEditorEnds)
     close(connection);
     close(server);
     EXPECT_EQ(ExitCodeOf(child), 1);
+}
+
+TEST_F(HandOverTest, StartsClaimingAtTheSameMomentAgreeOnOneEditor)
+{
+    constexpr int kStarts = 6;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // Each start claims from a process of its own, as separate starts of the program do,
+        // all at once when the parent closes `go`, and reports whether it took the path or
+        // found another editor listening there. Each holds on until the parent closes `end`.
+        int go[2];
+        int end[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(end), 0);
+        std::vector<int> results;
+        std::vector<pid_t> children;
+        for (int i = 0; i < kStarts; ++i) {
+            int result[2];
+            ASSERT_EQ(pipe(result), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(go[1]);
+                close(end[1]);
+                char byte;
+                if (read(go[0], &byte, 1) != 0) {
+                    _exit(1);
+                }
+                bool reported = false;
+                {
+                    HandOverListener listener;
+                    const char outcome = listener.Listen(SocketPath())      ? 'L'
+                                         : listener.AnotherEditorListens() ? 'A'
+                                                                           : 'F';
+                    reported = write(result[1], &outcome, 1) == 1 && read(end[0], &byte, 1) == 0;
+                }
+                _exit(reported ? 0 : 1);
+            }
+            close(result[1]);
+            results.push_back(result[0]);
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(end[0]);
+        close(go[1]);
+        std::string outcomes;
+        for (const int fd : results) {
+            char outcome = '?';
+            EXPECT_EQ(read(fd, &outcome, 1), 1);
+            outcomes += outcome;
+            close(fd);
+        }
+        EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), 'L'), 1) << outcomes;
+        EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), 'A'), kStarts - 1) << outcomes;
+        // The winner's socket is the one in place, and it answers.
+        const int probe = Connect(SocketPath());
+        EXPECT_GE(probe, 0);
+        if (probe >= 0) {
+            close(probe);
+        }
+        close(end[1]);  // every start ends, and the winner removes its socket
+        for (const pid_t child : children) {
+            EXPECT_EQ(ExitCodeOf(child), 0);
+        }
+        struct stat status;
+        EXPECT_NE(lstat(SocketPath().c_str(), &status), 0);
+    }
 }
