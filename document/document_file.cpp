@@ -90,12 +90,11 @@ int Document::ContinueLoad()
 
 bool Document::WriteFile(const char* path)
 {
-    // A file the user may not write is not replaced behind its back.
-    if (FileExists(path) && ::IsReadOnly(path)) {
-        return false;
-    }
+    // The writer refuses a file the user may not write, rather than replace it behind the
+    // user's back.
     SafeFileWriter writer(path);
     if (!writer.IsOpen()) {
+        m_saveFailure = writer.Failure();
         return false;
     }
     const std::string_view ending = m_lineEnding == Unix ? "\n" : "\r\n";
@@ -111,8 +110,10 @@ bool Document::WriteFile(const char* path)
         }
     }
     if (!writer.Commit()) {
+        m_saveFailure = writer.Failure();
         return false;
     }
+    m_saveFailure = {};
     m_fileSize = written;
     return true;
 }
@@ -120,6 +121,7 @@ bool Document::WriteFile(const char* path)
 bool Document::Save()
 {
     if (m_path.m_directory.empty()) {
+        m_saveFailure = {};
         return false;
     }
     const char* fullPath = m_path.m_fullPath.c_str();
@@ -137,7 +139,11 @@ bool Document::Save()
 bool Document::SaveAs(const char* path)
 {
     const FilePath target(path);
-    if (target.m_directory.empty() || !WriteFile(target.m_fullPath.c_str())) {
+    if (target.m_directory.empty()) {
+        m_saveFailure = {};
+        return false;
+    }
+    if (!WriteFile(target.m_fullPath.c_str())) {
         return false;
     }
     SetFilename(path);

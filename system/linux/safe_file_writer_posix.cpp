@@ -1,13 +1,13 @@
 #include "system/safe_file_writer.h"
 
 #include "system/file_helpers.h"
+#include "system/linux/guarded_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -38,14 +38,6 @@ mode_t CurrentUmask()
     const mode_t mask = umask(022);
     umask(mask);
     return mask;
-}
-
-// The file a path names, through any symbolic links, so that a link stays a link when its
-// target is replaced. A path that does not exist yet stays as it is.
-std::string ResolveLinks(const char* path)
-{
-    char resolved[PATH_MAX];
-    return realpath(path, resolved) != nullptr ? std::string(resolved) : std::string(path);
 }
 
 // Writes all of it, going on after interruptions and partial writes. 0, or the error.
@@ -79,11 +71,11 @@ struct SafeFileWriter::State {
     bool m_targetExisted = false;
     struct stat m_targetStatus {};
     std::vector<char> m_buffer;
-    std::string m_error;
+    SaveFailure m_failure;
 
     void Fail(int errorNumber)
     {
-        m_error = SystemErrorText(errorNumber);
+        m_failure.reason = SystemErrorText(errorNumber);
         Discard();
     }
 
@@ -115,7 +107,13 @@ SafeFileWriter::SafeFileWriter(const char* path)
     : m_state(std::make_unique<State>())
 {
     State& state = *m_state;
-    state.m_targetPath = ResolveLinks(path);
+    const GuardedPath target = ResolveGuardedPath(path);
+    if (target.error != 0) {
+        state.m_failure.sharedFolderLink = target.foreignLink;
+        state.Fail(target.error);
+        return;
+    }
+    state.m_targetPath = target.path;
 
     state.m_targetExisted = stat(state.m_targetPath.c_str(), &state.m_targetStatus) == 0;
     // A read-only file stays as it is, even though its folder would let a new file take its
@@ -223,5 +221,10 @@ bool SafeFileWriter::Commit()
 
 const std::string& SafeFileWriter::ErrorText() const
 {
-    return m_state->m_error;
+    return m_state->m_failure.reason;
+}
+
+const SaveFailure& SafeFileWriter::Failure() const
+{
+    return m_state->m_failure;
 }

@@ -4,6 +4,7 @@
 #include "unit/editor/document_commands_fixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +16,24 @@ class SaveCommandTest : public DocumentCommandsFixture
 protected:
     SaveCommandTest() { ClearMessageDialogAnswers(); }
     ~SaveCommandTest() override { ClearMessageDialogAnswers(); }
+
+    // Saves the document, which must fail with one Ok box saying `text` (or, with `prefix`,
+    // beginning with it) and leave the document modified. Empty when it did, else what happened.
+    static std::string SaveAndTakeMessage(Document& doc, const std::string& text,
+                                          bool prefix = false)
+    {
+        QueueMessageDialogAnswer(ResultOk);
+        if (SaveDocument(doc)) {
+            return "saved";
+        }
+        const std::vector<AnsweredMessageDialog> shown = TakeAnsweredMessageDialogs();
+        if (shown.size() != 1 || shown[0].caption != "Scrivlet" ||
+            shown[0].kind != MessageDialogKind::Ok) {
+            return "no single Ok box captioned Scrivlet";
+        }
+        const bool said = prefix ? shown[0].text.rfind(text, 0) == 0 : shown[0].text == text;
+        return said && doc.IsModified() ? std::string() : "said: " + shown[0].text;
+    }
 };
 
 }  // namespace
@@ -58,21 +77,35 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
             Document doc;
             doc.m_path.Set(row.path.c_str());
             doc.Insert(0, 0, 'x');
-            QueueMessageDialogAnswer(ResultOk);
-            if (SaveDocument(doc)) {
-                return std::string("saved");
-            }
-            const std::vector<AnsweredMessageDialog> shown = TakeAnsweredMessageDialogs();
-            if (shown.size() != 1 || shown[0].caption != "Scrivlet" ||
-                shown[0].kind != MessageDialogKind::Ok) {
-                return std::string("no single Ok box captioned Scrivlet");
-            }
-            return shown[0].text == row.text && doc.IsModified() ? std::string()
-                                                                  : "said: " + shown[0].text;
+            return SaveAndTakeMessage(doc, row.text);
         });
         EXPECT_EQ(problems, "") << row.path;
     }
     chmod(shutFolder.c_str(), 0755);
+}
+
+// Anyone may plant a link in a shared folder such as /tmp; saving through it would replace
+// whichever of the user's files it names.
+TEST_F(SaveCommandTest, SavingThroughAnotherUsersLinkInASharedFolderIsRefused)
+{
+    const std::string shared = Folder() + "/shared";
+    std::filesystem::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    const std::string target = WriteBytes("own.txt", "own");
+    const std::string link = shared + "/report.txt";
+    std::filesystem::create_symlink(target, link);
+    if (lchown(link.c_str(), 65534, 65534) != 0 || geteuid() == 65534) {
+        GTEST_SKIP() << "the link must belong to another user, which needs root";
+    }
+
+    Document doc;
+    doc.m_path.Set(link.c_str());
+    doc.Insert(0, 0, 'x');
+    EXPECT_EQ(SaveAndTakeMessage(doc,
+                                 "Couldn't save file - it leads through another user's symbolic "
+                                 "link in a shared folder, which is not followed"),
+              "");
+    EXPECT_EQ(ReadBytes(target), "own");
 }
 
 // Root may write any file, so only the mode tells that a file is protected: one with no write

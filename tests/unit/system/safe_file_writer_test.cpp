@@ -1,6 +1,5 @@
 #include "support/ordinary_user.h"
-#include "support/temporary_folder.h"
-#include "system/safe_file_writer.h"
+#include "unit/system/safe_file_writer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,49 +18,6 @@
 #include <string>
 
 namespace {
-
-class SafeFileWriterTest : public testing::Test
-{
-protected:
-    std::string PathOf(const char* name) const { return m_temporary.Path() + "/" + name; }
-
-    static void WriteText(const std::string& path, const std::string& text, mode_t mode)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-        chmod(path.c_str(), mode);
-    }
-
-    static std::string ReadText(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    static mode_t ModeOf(const std::string& path)
-    {
-        struct stat status;
-        return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-    }
-
-    static std::set<std::string> NamesIn(const std::string& folder)
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    static bool Save(const std::string& path, const std::string& text)
-    {
-        SafeFileWriter writer(path.c_str());
-        return writer.Write(text.data(), text.size()) && writer.Commit();
-    }
-
-    TemporaryFolder m_temporary;
-};
 
 mode_t CurrentUmask()
 {
@@ -101,7 +57,7 @@ TEST_F(SafeFileWriterTest, PermissionsOfTheOriginalAreKept)
     for (const mode_t mode : {0600, 0640, 0755}) {
         const std::string path = PathOf("kept.txt");
         WriteText(path, "old", mode);
-        ASSERT_TRUE(Save(path, "new"));
+        ASSERT_EQ(Save(path, "new").reason, "");
         EXPECT_EQ(ReadText(path), "new");
         EXPECT_EQ(ModeOf(path), mode);
     }
@@ -114,7 +70,7 @@ TEST_F(SafeFileWriterTest, SymbolicLinkIsWrittenThroughAndStaysALink)
     WriteText(target, "old", 0640);
     std::filesystem::create_symlink("real.txt", link);
 
-    ASSERT_TRUE(Save(link, "new"));
+    ASSERT_EQ(Save(link, "new").reason, "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadText(target), "new");
     EXPECT_EQ(ModeOf(target), 0640u);
