@@ -55,12 +55,6 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
     chmod(Folder().c_str(), 0755);
     const std::string readOnly = WriteBytes("locked.txt", "locked");
     chmod(readOnly.c_str(), 0444);
-    const std::string shutFolder = Folder() + "/shut";
-    std::filesystem::create_directory(shutFolder);
-    const std::string inShutFolder = shutFolder + "/inside.txt";
-    WriteBytes("shut/inside.txt", "inside");
-    chmod(inShutFolder.c_str(), 0666);
-    chmod(shutFolder.c_str(), 0555);
     GiveToOrdinaryUser(Folder());
     GiveToOrdinaryUser(readOnly);
 
@@ -70,7 +64,6 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
     } rows[] = {
         {Folder() + "/missing/new.txt", "Couldn't save - does path exist?"},
         {readOnly, "Couldn't save file - it is read only"},
-        {inShutFolder, "Couldn't save file - reason unknown. It is not read only"},
     };
     for (const auto& row : rows) {
         const std::string problems = RunAsOrdinaryUser([&] {
@@ -81,7 +74,6 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
         });
         EXPECT_EQ(problems, "") << row.path;
     }
-    chmod(shutFolder.c_str(), 0755);
 }
 
 // Anyone may plant a link in a shared folder such as /tmp; saving through it would replace

@@ -138,7 +138,7 @@ TEST_F(SafeFileWriterTest, FileWithoutWriteBitsIsNotReplacedEvenByRoot)
     }
 }
 
-TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
+TEST_F(SafeFileWriterTest, SaveIntoMissingPlaceOrOntoReadOnlyFileFailsCleanly)
 {
     {
         SafeFileWriter writer(PathOf("missing/notes.txt").c_str());
@@ -149,32 +149,59 @@ TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
 
-    // A read-only file in a writable folder, and a writable file in a read-only folder.
     chmod(m_temporary.Path().c_str(), 0755);
     const std::string readOnlyFile = PathOf("locked.txt");
-    const std::string lockedFolder = PathOf("locked");
-    const std::string fileInLockedFolder = lockedFolder + "/notes.txt";
     WriteText(readOnlyFile, "keep", 0444);
-    std::filesystem::create_directory(lockedFolder);
-    WriteText(fileInLockedFolder, "keep", 0666);
-    chmod(lockedFolder.c_str(), 0555);
     GiveToOrdinaryUser(m_temporary.Path());
 
     const std::string problems = RunAsOrdinaryUser([&] {
-        std::string found;
-        for (const std::string& path : {readOnlyFile, fileInLockedFolder}) {
-            SafeFileWriter writer(path.c_str());
-            if (writer.IsOpen() || writer.Commit()) {
-                found += "opened " + path + "; ";
-            } else if (writer.ErrorText() != "Permission denied") {
-                found += path + ": " + writer.ErrorText() + "; ";
-            }
+        SafeFileWriter writer(readOnlyFile.c_str());
+        if (writer.IsOpen() || writer.Commit()) {
+            return std::string("opened");
         }
-        return found;
+        return writer.ErrorText() == "Permission denied" ? std::string() : writer.ErrorText();
     });
     EXPECT_EQ(problems, "");
     EXPECT_EQ(ReadText(readOnlyFile), "keep");
-    EXPECT_EQ(ReadText(fileInLockedFolder), "keep");
-    EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
-    chmod(lockedFolder.c_str(), 0755);
+    EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"locked.txt"});
+}
+
+// The folder takes no new file, so the file is written in place; the copy of its old content
+// goes to the home folder meanwhile, and without one the file is left alone.
+TEST_F(SafeFileWriterTest, WritableFileInAFolderTheUserCannotWriteIsSavedInPlace)
+{
+    chmod(m_temporary.Path().c_str(), 0755);
+    const std::string lockedFolder = PathOf("locked");
+    const std::string path = lockedFolder + "/notes.txt";
+    const std::string home = PathOf("home");
+    std::filesystem::create_directory(lockedFolder);
+    std::filesystem::create_directory(home);
+    GiveToOrdinaryUser(home);
+
+    const struct {
+        std::string home;
+        std::string reason;
+        std::string text;
+    } rows[] = {
+        {home, "", "new"},
+        {lockedFolder, "Permission denied", "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.home);
+        WriteText(path, "old", 0666);
+        chmod(lockedFolder.c_str(), 0555);
+        const std::string problems = RunAsOrdinaryUser([&] {
+            setenv("HOME", row.home.c_str(), 1);
+            const SaveFailure failure = Save(path, "new");
+            return failure.reason == row.reason && failure.keptCopy.empty()
+                       ? std::string()
+                       : "failed with \"" + failure.reason + "\", copy " + failure.keptCopy;
+        });
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(ReadText(path), row.text);
+        EXPECT_EQ(ModeOf(path), 0666u);
+        EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
+        EXPECT_EQ(NamesIn(home), std::set<std::string>{});
+        chmod(lockedFolder.c_str(), 0755);
+    }
 }
