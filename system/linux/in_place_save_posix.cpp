@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,8 +21,14 @@ std::string HomeFolder()
     if (const char* home = getenv("HOME"); home != nullptr && *home != '\0') {
         return home;
     }
-    const passwd* entry = getpwuid(geteuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+    passwd entry;
+    passwd* found = nullptr;
+    std::vector<char> strings(16384);
+    if (getpwuid_r(geteuid(), &entry, strings.data(), strings.size(), &found) != 0 ||
+        found == nullptr || entry.pw_dir == nullptr) {
+        return {};
+    }
+    return entry.pw_dir;
 }
 
 int CopyWhole(int from, int to)
