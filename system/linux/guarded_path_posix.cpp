@@ -74,6 +74,7 @@ GuardedPath ResolveGuardedPath(const char* path)
             continue;
         }
         if (name == "..") {
+            // Up one folder; the root ("") has no "/" and stays.
             resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
             continue;
         }

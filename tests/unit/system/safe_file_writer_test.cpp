@@ -76,6 +76,45 @@ TEST_F(SafeFileWriterTest, SymbolicLinkIsWrittenThroughAndStaysALink)
     EXPECT_EQ(ModeOf(target), 0640u);
 }
 
+// The writer resolves links itself, step by step, and must land where the system would.
+TEST_F(SafeFileWriterTest, LinksLeadWhereTheSystemWouldLeadThem)
+{
+    std::filesystem::create_directory(PathOf("sub"));
+    std::filesystem::create_symlink("../real.txt", PathOf("sub/up.txt"));
+    std::filesystem::create_symlink(PathOf("sub/up.txt"), PathOf("absolute.txt"));
+    std::filesystem::create_symlink("sub", PathOf("folder"));
+    std::filesystem::create_symlink("loop2", PathOf("loop1"));
+    std::filesystem::create_symlink("loop1", PathOf("loop2"));
+    std::filesystem::create_symlink("made.txt", PathOf("dangling.txt"));
+
+    const struct {
+        const char* saved;
+        const char* written;  // null when the save must fail
+        const char* reason;
+    } rows[] = {
+        {"sub/up.txt", "real.txt", ""},
+        {"absolute.txt", "real.txt", ""},
+        {"folder/../real.txt", "real.txt", ""},
+        {"folder/./up.txt", "real.txt", ""},
+        {"dangling.txt", "made.txt", ""},
+        {"loop1", nullptr, "Too many levels of symbolic links"},
+        {"missing/../real.txt", nullptr, "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.saved);
+        WriteText(PathOf("real.txt"), "old", 0644);
+        EXPECT_EQ(Save(PathOf(row.saved), row.saved).reason, row.reason);
+        if (row.written != nullptr) {
+            EXPECT_EQ(ReadText(PathOf(row.written)), row.saved);
+        } else {
+            EXPECT_EQ(ReadText(PathOf("real.txt")), "old");
+        }
+    }
+    for (const char* link : {"sub/up.txt", "absolute.txt", "folder", "loop1", "dangling.txt"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(PathOf(link))) << link;
+    }
+}
+
 TEST_F(SafeFileWriterTest, AbandonedSaveLeavesNothingBehind)
 {
     const std::string path = PathOf("notes.txt");
