@@ -25,7 +25,7 @@ std::string SaveFailureText(const char* path, const SaveFailure& failure)
     } else {
         text = "Couldn't save file - reason unknown. It is not read only";
     }
-    return text;
+    return text + SaveFailureDetail(failure);
 }
 
 // The save-time conversions may shorten lines under the cursor or the selection's anchor.
@@ -37,6 +37,18 @@ void KeepSelectionInsideText(Document& doc)
 }
 
 }  // namespace
+
+std::string SaveFailureDetail(const SaveFailure& failure)
+{
+    std::string detail;
+    if (!failure.reason.empty()) {
+        detail = " (" + failure.reason + ")";
+    }
+    if (!failure.keptCopy.empty()) {
+        detail += ". The file may be incomplete: its old content is kept in " + failure.keptCopy;
+    }
+    return detail;
+}
 
 bool SaveDocument(Document& doc)
 {

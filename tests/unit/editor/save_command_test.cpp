@@ -1,12 +1,14 @@
 #include "editor/document_commands.h"
 #include "platform/message_dialog.h"
 #include "support/ordinary_user.h"
+#include "support/small_file_system.h"
 #include "unit/editor/document_commands_fixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -60,10 +62,11 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
 
     const struct {
         std::string path;
-        const char* text;
+        std::string text;
     } rows[] = {
-        {Folder() + "/missing/new.txt", "Couldn't save - does path exist?"},
-        {readOnly, "Couldn't save file - it is read only"},
+        {Folder() + "/missing/new.txt",
+         "Couldn't save - does path exist? (No such file or directory)"},
+        {readOnly, "Couldn't save file - it is read only (Permission denied)"},
     };
     for (const auto& row : rows) {
         const std::string problems = RunAsOrdinaryUser([&] {
@@ -73,6 +76,39 @@ TEST_F(SaveCommandTest, AFailedSaveSaysWhyAndLeavesTheDocumentModified)
             return SaveAndTakeMessage(doc, row.text);
         });
         EXPECT_EQ(problems, "") << row.path;
+    }
+}
+
+TEST_F(SaveCommandTest, SaveOntoAFullDiskSaysSoAndNamesTheCopyOfTheOldContent)
+{
+    const SmallFileSystem disk(8 * 4096);
+    if (!disk.Unavailable().empty()) {
+        GTEST_SKIP() << disk.Unavailable();
+    }
+    const std::string path = disk.Path() + "/notes.txt";
+    const std::string full = "Couldn't save file - reason unknown. It is not read only "
+                             "(No space left on device)";
+    const struct {
+        bool hardLinked;
+        std::string text;
+    } rows[] = {
+        {false, full},
+        {true, full + ". The file may be incomplete: its old content is kept in " +
+                   disk.Path() + "/.notes.txt."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.hardLinked);
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) {
+            std::filesystem::remove(entry.path());
+        }
+        std::ofstream(path) << "old";
+        if (row.hardLinked) {
+            std::filesystem::create_hard_link(path, disk.Path() + "/other.txt");
+        }
+        Document doc;
+        doc.m_path.Set(path.c_str());
+        InsertText(doc, std::string(12 * 4096, 'n').c_str());
+        EXPECT_EQ(SaveAndTakeMessage(doc, row.text, true), "");
     }
 }
 
@@ -95,7 +131,8 @@ TEST_F(SaveCommandTest, SavingThroughAnotherUsersLinkInASharedFolderIsRefused)
     doc.Insert(0, 0, 'x');
     EXPECT_EQ(SaveAndTakeMessage(doc,
                                  "Couldn't save file - it leads through another user's symbolic "
-                                 "link in a shared folder, which is not followed"),
+                                 "link in a shared folder, which is not followed (Permission "
+                                 "denied)"),
               "");
     EXPECT_EQ(ReadBytes(target), "own");
 }
@@ -114,7 +151,7 @@ TEST_F(SaveCommandTest, AFileWithoutWriteBitsIsReadOnlyEvenForRootUntilMadeWrita
     EXPECT_EQ(Send("Save"), "nothing");
     const std::vector<AnsweredMessageDialog> shown = TakeAnsweredMessageDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Couldn't save file - it is read only");
+    EXPECT_EQ(shown[0].text, "Couldn't save file - it is read only (Permission denied)");
     EXPECT_EQ(ReadBytes(path), "kept");
     EXPECT_TRUE(m_doc->IsModified());
 
