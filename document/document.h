@@ -6,6 +6,7 @@
 #include "lib/cached_list.h"
 #include "system/file_path.h"
 #include "system/file_stamp.h"
+#include "system/safe_file_writer.h"
 
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ public:
     bool WriteFile(const char* path);
     bool Save();
     bool SaveAs(const char* path);
+    // Why the last WriteFile, Save or SaveAs failed; empty after one that succeeded.
+    const SaveFailure& LastSaveFailure() const { return m_saveFailure; }
     void SetFilename(const char* path);
     // A name that is no file ("*** Untitled ***/001"): kept as it is, not watched on disk.
     void SetUntitledName(const char* name);
@@ -214,6 +217,7 @@ private:
     LineArena m_arena;
     long long m_textBytes = 0;  // the lines' lengths summed, line endings left out
     bool m_watching = false;  // this document counts as one watcher of m_path
+    SaveFailure m_saveFailure;
 };
 
 // One match of `pattern` in `text` from `start`, optionally rejecting matches inside words:

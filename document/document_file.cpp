@@ -123,12 +123,11 @@ int Document::ContinueLoad()
 
 bool Document::WriteFile(const char* path)
 {
-    // A file the user may not write is not replaced behind its back.
-    if (FileExists(path) && ::IsReadOnly(path)) {
-        return false;
-    }
+    // The writer refuses a file the user may not write, rather than replace it behind the
+    // user's back.
     SafeFileWriter writer(path);
     if (!writer.IsOpen()) {
+        m_saveFailure = writer.Failure();
         return false;
     }
     const std::string_view ending = m_lineEnding == Unix ? "\n" : "\r\n";
@@ -144,8 +143,10 @@ bool Document::WriteFile(const char* path)
         }
     }
     if (!writer.Commit()) {
+        m_saveFailure = writer.Failure();
         return false;
     }
+    m_saveFailure = {};
     m_fileSize = written;
     return true;
 }
@@ -153,6 +154,7 @@ bool Document::WriteFile(const char* path)
 bool Document::Save()
 {
     if (m_path.m_directory.empty()) {
+        m_saveFailure = {};
         return false;
     }
     const char* fullPath = m_path.m_fullPath.c_str();
@@ -171,7 +173,11 @@ bool Document::Save()
 bool Document::SaveAs(const char* path)
 {
     const FilePath target(path);
-    if (target.m_directory.empty() || !WriteFile(target.m_fullPath.c_str())) {
+    if (target.m_directory.empty()) {
+        m_saveFailure = {};
+        return false;
+    }
+    if (!WriteFile(target.m_fullPath.c_str())) {
         return false;
     }
     SetFilename(path);

@@ -6,6 +6,7 @@
 #include "editor/doc_view.h"
 #include "editor/doc_view_manager.h"
 #include "editor/document_commands.h"
+#include "editor/document_save.h"
 #include "editor/highlighter_language.h"
 #include "editor/recent_files.h"
 #include "gui/gui_manager.h"
@@ -41,6 +42,14 @@ std::string ResolvePseudoPath(const char* path)
         return HomeFilePath("user_startup.py");
     }
     return path;
+}
+
+void ShowSaveFailure(const Document& doc, const std::string& target)
+{
+    if (g_statusBar) {
+        g_statusBar->ShowError("Couldn't save file %s%s", target.c_str(),
+                               SaveFailureDetail(doc.LastSaveFailure()).c_str());
+    }
 }
 
 }  // namespace
@@ -315,9 +324,7 @@ bool DocViewManager::SaveAs(int index, const char* path)
     }
     Document& doc = GetDocument(index);
     if (!doc.SaveAs(target.c_str())) {
-        if (g_statusBar) {
-            g_statusBar->ShowError("Couldn't save file %s", target.c_str());
-        }
+        ShowSaveFailure(doc, target);
         return false;
     }
     if (HighlighterLanguage* language = FindLanguageForFile(target.c_str())) {
@@ -350,9 +357,7 @@ bool DocViewManager::SaveACopy(int index, const char* path)
         return false;
     }
     if (!GetDocument(index).WriteFile(target.c_str())) {
-        if (g_statusBar) {
-            g_statusBar->ShowError("Couldn't save file %s", target.c_str());
-        }
+        ShowSaveFailure(GetDocument(index), target);
         return false;
     }
     return true;

@@ -12,15 +12,20 @@
 
 namespace {
 
-const char* SaveFailureText(const char* path)
+std::string SaveFailureText(const char* path, const SaveFailure& failure)
 {
-    if (!FileExists(path)) {
-        return "Couldn't save - does path exist?";
+    std::string text;
+    if (failure.sharedFolderLink) {
+        text = "Couldn't save file - it leads through another user's symbolic link in a shared "
+               "folder, which is not followed";
+    } else if (!FileExists(path)) {
+        text = "Couldn't save - does path exist?";
+    } else if (IsReadOnly(path)) {
+        text = "Couldn't save file - it is read only";
+    } else {
+        text = "Couldn't save file - reason unknown. It is not read only";
     }
-    if (IsReadOnly(path)) {
-        return "Couldn't save file - it is read only";
-    }
-    return "Couldn't save file - reason unknown. It is not read only";
+    return text + SaveFailureDetail(failure);
 }
 
 // The save-time conversions may shorten lines under the cursor or the selection's anchor.
@@ -32,6 +37,18 @@ void KeepSelectionInsideText(Document& doc)
 }
 
 }  // namespace
+
+std::string SaveFailureDetail(const SaveFailure& failure)
+{
+    std::string detail;
+    if (!failure.reason.empty()) {
+        detail = " (" + failure.reason + ")";
+    }
+    if (!failure.keptCopy.empty()) {
+        detail += ". The file may be incomplete: its old content is kept in " + failure.keptCopy;
+    }
+    return detail;
+}
 
 bool SaveDocument(Document& doc)
 {
@@ -53,7 +70,8 @@ bool SaveDocument(Document& doc)
         ShowStatusMessage("File saved");
         return true;
     }
-    MessageDialog("Scrivlet", SaveFailureText(doc.GetFilename()), MessageDialogKind::Ok);
+    MessageDialog("Scrivlet", SaveFailureText(doc.GetFilename(), doc.LastSaveFailure()).c_str(),
+                  MessageDialogKind::Ok);
     return false;
 }
 

@@ -84,6 +84,10 @@ bool FileReplacer::ReplaceAll(const SearchPattern& pattern, const std::string& t
     SafeFileWriter writer(m_path.c_str());
     const auto failedToWrite = [&] {
         m_error = "Couldn't replace in file " + m_path + ": " + writer.ErrorText();
+        if (!writer.Failure().keptCopy.empty()) {
+            m_error += ". The file may be incomplete: its old content is kept in " +
+                       writer.Failure().keptCopy;
+        }
         return false;
     };
     if (!writer.IsOpen()) {

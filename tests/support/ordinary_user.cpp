@@ -1,5 +1,6 @@
 #include "support/ordinary_user.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ std::string RunAsOrdinaryUser(const std::function<std::string()>& check)
     if (geteuid() != 0) {
         return check();
     }
+    return RunInChildAs(kNobody, kNobody, {}, check);
+}
+
+std::string RunInChildAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                         const std::function<std::string()>& check)
+{
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return "pipe failed";
@@ -31,8 +38,9 @@ std::string RunAsOrdinaryUser(const std::function<std::string()>& check)
     if (child == 0) {
         close(pipeEnds[0]);
         std::string problems;
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-            problems = "cannot become nobody";
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 ||
+            setuid(uid) != 0) {
+            problems = "cannot become user " + std::to_string(uid);
         } else {
             problems = check();
         }

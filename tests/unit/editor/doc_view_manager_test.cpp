@@ -15,6 +15,7 @@
 #include "platform/message_dialog.h"
 #include "platform/resource_manager.h"
 
+#include "gui/status_bar.h"
 #include "unit/editor/doc_view_manager_fixture.h"
 #include "unit/gui/shipped_keys.h"
 
@@ -184,6 +185,22 @@ TEST_F(DocViewManagerTest, SaveAsRefusesOpenFilesAndAsksBeforeOverwriting)
     // The renamed document moves to its place in the list and stays current.
     EXPECT_EQ(Paths(), (std::vector<std::string>{b, existing}));
     EXPECT_EQ(CurrentPath(), existing);
+}
+
+TEST_F(DocViewManagerTest, SaveAsAndSaveACopyThatFailSayWhyOnTheStatusBar)
+{
+    const std::string a = File("a.txt", "alpha\n");
+    m_dvm->Open(a.c_str());
+    const std::string target = m_folder.Path() + "/missing/b.txt";
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "SaveACopy" : "SaveAs");
+        EXPECT_FALSE(copy ? m_dvm->SaveACopy(0, target.c_str())
+                          : m_dvm->SaveAs(0, target.c_str()));
+        EXPECT_EQ(std::string(g_statusBar->m_message),
+                  "Couldn't save file " + target + " (No such file or directory)");
+        EXPECT_TRUE(g_statusBar->m_isError);
+    }
+    EXPECT_EQ(CurrentPath(), a);
 }
 
 // Names typed at the command line's "Open file:" and "Save as:" prompts.

@@ -1,6 +1,7 @@
 #include "search/file_replacer.h"
 #include "search/search_pattern.h"
 #include "support/ordinary_user.h"
+#include "support/small_file_system.h"
 #include "support/temporary_folder.h"
 #include "unit/search/file_helpers.h"
 
@@ -218,25 +219,30 @@ TEST_F(FileReplacerTest, FailureLeavesTheFileWholeAndNothingBesideIt)
     }
 }
 
-TEST_F(FileReplacerTest, FileInAReadOnlyFolderIsLeftAlone)
+// The folder takes no temporary file, so the file is written in place, the copy of its old
+// content waiting in the home folder meanwhile.
+TEST_F(FileReplacerTest, WritableFileInAReadOnlyFolderIsReplacedInPlace)
 {
     const std::string folder = m_folder.Path() + "/locked";
     const std::string path = folder + "/text";
+    const std::string home = m_folder.Path() + "/home";
     chmod(m_folder.Path().c_str(), 0755);
     std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(home);
     WriteFile(path, "needle\n");
     chmod(path.c_str(), 0666);
     chmod(folder.c_str(), 0555);
-    GiveToOrdinaryUser(m_folder.Path());
+    GiveToOrdinaryUser(home);
 
-    const std::string problems = RunAsOrdinaryUser([&path] {
+    const std::string problems = RunAsOrdinaryUser([&] {
+        setenv("HOME", home.c_str(), 1);
         const Outcome outcome = ReplaceIn(path, {"needle", false, true, false, "pin"});
-        const std::string expected = "Couldn't replace in file " + path + ": Permission denied";
-        return !outcome.done && outcome.error == expected ? std::string() : outcome.error;
+        return outcome.done ? std::string() : outcome.error;
     });
     EXPECT_EQ(problems, "");
-    EXPECT_EQ(ReadFile(path), "needle\n");
+    EXPECT_EQ(ReadFile(path), "pin\n");
     EXPECT_EQ(NamesIn(folder), std::set<std::string>{"text"});
+    EXPECT_EQ(NamesIn(home), std::set<std::string>{});
     chmod(folder.c_str(), 0755);
 }
 
@@ -263,6 +269,31 @@ TEST_F(FileReplacerTest, FullDiskKeepsTheOriginal)
 
     EXPECT_EQ(ReadFile(m_path), text);
     EXPECT_EQ(NamesIn(m_folder.Path()), std::set<std::string>{"text"});
+}
+
+// In place (the file has another hard link), the old content is copied first; when the new
+// content then does not fit, the copy stays and the error names it.
+TEST_F(FileReplacerTest, FullDiskInPlaceNamesTheCopyOfTheOldContent)
+{
+    const SmallFileSystem disk(8 * 4096);
+    if (!disk.Unavailable().empty()) {
+        GTEST_SKIP() << disk.Unavailable();
+    }
+    const std::string path = disk.Path() + "/text";
+    WriteFile(path, "needle\n");
+    std::filesystem::create_hard_link(path, disk.Path() + "/other");
+
+    const Outcome outcome =
+        ReplaceIn(path, {"needle", false, true, false, std::string(40000, 'x').c_str()});
+    EXPECT_FALSE(outcome.done);
+    const std::string named = "Couldn't replace in file " + path +
+                              ": No space left on device. The file may be incomplete: its old "
+                              "content is kept in ";
+    ASSERT_EQ(outcome.error.rfind(named, 0), 0u) << outcome.error;
+    const std::string copy = outcome.error.substr(named.size());
+    EXPECT_EQ(ReadFile(copy), "needle\n");
+    EXPECT_EQ(NamesIn(disk.Path()),
+              (std::set<std::string>{"text", "other", copy.substr(disk.Path().size() + 1)}));
 }
 
 // A replacement killed at any moment leaves the file either as it was or wholly replaced; only

@@ -1,6 +1,5 @@
 #include "support/ordinary_user.h"
-#include "support/temporary_folder.h"
-#include "system/safe_file_writer.h"
+#include "unit/system/safe_file_writer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,49 +18,6 @@
 #include <string>
 
 namespace {
-
-class SafeFileWriterTest : public testing::Test
-{
-protected:
-    std::string PathOf(const char* name) const { return m_temporary.Path() + "/" + name; }
-
-    static void WriteText(const std::string& path, const std::string& text, mode_t mode)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-        chmod(path.c_str(), mode);
-    }
-
-    static std::string ReadText(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    static mode_t ModeOf(const std::string& path)
-    {
-        struct stat status;
-        return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-    }
-
-    static std::set<std::string> NamesIn(const std::string& folder)
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    static bool Save(const std::string& path, const std::string& text)
-    {
-        SafeFileWriter writer(path.c_str());
-        return writer.Write(text.data(), text.size()) && writer.Commit();
-    }
-
-    TemporaryFolder m_temporary;
-};
 
 mode_t CurrentUmask()
 {
@@ -101,7 +57,7 @@ TEST_F(SafeFileWriterTest, PermissionsOfTheOriginalAreKept)
     for (const mode_t mode : {0600, 0640, 0755}) {
         const std::string path = PathOf("kept.txt");
         WriteText(path, "old", mode);
-        ASSERT_TRUE(Save(path, "new"));
+        ASSERT_EQ(Save(path, "new").reason, "");
         EXPECT_EQ(ReadText(path), "new");
         EXPECT_EQ(ModeOf(path), mode);
     }
@@ -114,10 +70,49 @@ TEST_F(SafeFileWriterTest, SymbolicLinkIsWrittenThroughAndStaysALink)
     WriteText(target, "old", 0640);
     std::filesystem::create_symlink("real.txt", link);
 
-    ASSERT_TRUE(Save(link, "new"));
+    ASSERT_EQ(Save(link, "new").reason, "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadText(target), "new");
     EXPECT_EQ(ModeOf(target), 0640u);
+}
+
+// The writer resolves links itself, step by step, and must land where the system would.
+TEST_F(SafeFileWriterTest, LinksLeadWhereTheSystemWouldLeadThem)
+{
+    std::filesystem::create_directory(PathOf("sub"));
+    std::filesystem::create_symlink("../real.txt", PathOf("sub/up.txt"));
+    std::filesystem::create_symlink(PathOf("sub/up.txt"), PathOf("absolute.txt"));
+    std::filesystem::create_symlink("sub", PathOf("folder"));
+    std::filesystem::create_symlink("loop2", PathOf("loop1"));
+    std::filesystem::create_symlink("loop1", PathOf("loop2"));
+    std::filesystem::create_symlink("made.txt", PathOf("dangling.txt"));
+
+    const struct {
+        const char* saved;
+        const char* written;  // null when the save must fail
+        const char* reason;
+    } rows[] = {
+        {"sub/up.txt", "real.txt", ""},
+        {"absolute.txt", "real.txt", ""},
+        {"folder/../real.txt", "real.txt", ""},
+        {"folder/./up.txt", "real.txt", ""},
+        {"dangling.txt", "made.txt", ""},
+        {"loop1", nullptr, "Too many levels of symbolic links"},
+        {"missing/../real.txt", nullptr, "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.saved);
+        WriteText(PathOf("real.txt"), "old", 0644);
+        EXPECT_EQ(Save(PathOf(row.saved), row.saved).reason, row.reason);
+        if (row.written != nullptr) {
+            EXPECT_EQ(ReadText(PathOf(row.written)), row.saved);
+        } else {
+            EXPECT_EQ(ReadText(PathOf("real.txt")), "old");
+        }
+    }
+    for (const char* link : {"sub/up.txt", "absolute.txt", "folder", "loop1", "dangling.txt"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(PathOf(link))) << link;
+    }
 }
 
 TEST_F(SafeFileWriterTest, AbandonedSaveLeavesNothingBehind)
@@ -182,7 +177,7 @@ TEST_F(SafeFileWriterTest, FileWithoutWriteBitsIsNotReplacedEvenByRoot)
     }
 }
 
-TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
+TEST_F(SafeFileWriterTest, SaveIntoMissingPlaceOrOntoReadOnlyFileFailsCleanly)
 {
     {
         SafeFileWriter writer(PathOf("missing/notes.txt").c_str());
@@ -193,32 +188,59 @@ TEST_F(SafeFileWriterTest, SaveIntoMissingOrReadOnlyPlaceFailsCleanly)
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
 
-    // A read-only file in a writable folder, and a writable file in a read-only folder.
     chmod(m_temporary.Path().c_str(), 0755);
     const std::string readOnlyFile = PathOf("locked.txt");
-    const std::string lockedFolder = PathOf("locked");
-    const std::string fileInLockedFolder = lockedFolder + "/notes.txt";
     WriteText(readOnlyFile, "keep", 0444);
-    std::filesystem::create_directory(lockedFolder);
-    WriteText(fileInLockedFolder, "keep", 0666);
-    chmod(lockedFolder.c_str(), 0555);
     GiveToOrdinaryUser(m_temporary.Path());
 
     const std::string problems = RunAsOrdinaryUser([&] {
-        std::string found;
-        for (const std::string& path : {readOnlyFile, fileInLockedFolder}) {
-            SafeFileWriter writer(path.c_str());
-            if (writer.IsOpen() || writer.Commit()) {
-                found += "opened " + path + "; ";
-            } else if (writer.ErrorText() != "Permission denied") {
-                found += path + ": " + writer.ErrorText() + "; ";
-            }
+        SafeFileWriter writer(readOnlyFile.c_str());
+        if (writer.IsOpen() || writer.Commit()) {
+            return std::string("opened");
         }
-        return found;
+        return writer.ErrorText() == "Permission denied" ? std::string() : writer.ErrorText();
     });
     EXPECT_EQ(problems, "");
     EXPECT_EQ(ReadText(readOnlyFile), "keep");
-    EXPECT_EQ(ReadText(fileInLockedFolder), "keep");
-    EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
-    chmod(lockedFolder.c_str(), 0755);
+    EXPECT_EQ(NamesIn(m_temporary.Path()), std::set<std::string>{"locked.txt"});
+}
+
+// The folder takes no new file, so the file is written in place; the copy of its old content
+// goes to the home folder meanwhile, and without one the file is left alone.
+TEST_F(SafeFileWriterTest, WritableFileInAFolderTheUserCannotWriteIsSavedInPlace)
+{
+    chmod(m_temporary.Path().c_str(), 0755);
+    const std::string lockedFolder = PathOf("locked");
+    const std::string path = lockedFolder + "/notes.txt";
+    const std::string home = PathOf("home");
+    std::filesystem::create_directory(lockedFolder);
+    std::filesystem::create_directory(home);
+    GiveToOrdinaryUser(home);
+
+    const struct {
+        std::string home;
+        std::string reason;
+        std::string text;
+    } rows[] = {
+        {home, "", "new"},
+        {lockedFolder, "Permission denied", "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.home);
+        WriteText(path, "old", 0666);
+        chmod(lockedFolder.c_str(), 0555);
+        const std::string problems = RunAsOrdinaryUser([&] {
+            setenv("HOME", row.home.c_str(), 1);
+            const SaveFailure failure = Save(path, "new");
+            return failure.reason == row.reason && failure.keptCopy.empty()
+                       ? std::string()
+                       : "failed with \"" + failure.reason + "\", copy " + failure.keptCopy;
+        });
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(ReadText(path), row.text);
+        EXPECT_EQ(ModeOf(path), 0666u);
+        EXPECT_EQ(NamesIn(lockedFolder), std::set<std::string>{"notes.txt"});
+        EXPECT_EQ(NamesIn(home), std::set<std::string>{});
+        chmod(lockedFolder.c_str(), 0755);
+    }
 }
