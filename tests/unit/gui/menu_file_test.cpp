@@ -141,6 +141,9 @@ TEST_F(MenuFileTest, EachMalformedLineIsNamedWithFileAndLineAndAddsNoItem)
     const std::string path = m_folder.Path() + "/menus.txt";
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line).substr(0, 60));
+        // Each bar binds Alt and its titles' letters, which a second bar would clash with.
+        KeyboardShortcutManager keys;
+        g_keyboardShortcutManager = &keys;
         MenuBar bar(nullptr);
         const std::string written =
             Write("menus.txt", std::string("# first\n\n") + c.line + "\nmenu=M label=Good\n");
@@ -152,6 +155,7 @@ TEST_F(MenuFileTest, EachMalformedLineIsNamedWithFileAndLineAndAddsNoItem)
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->m_items.size(), 1u);
         EXPECT_EQ(menu->m_items[0].m_label, "Good");
+        g_keyboardShortcutManager = &m_keys;
     }
 
     const std::string missing = m_folder.Path() + "/none.txt";
