@@ -2,17 +2,18 @@
 
 #include "lib/debug_utils.h"
 #include "lib/key_codes.h"
+#include "lib/problem_list.h"
 #include "lib/string_utils.h"
 #include "lib/text_file_reader.h"
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
 // More digits than any function key has; the value stops growing there.
 constexpr int kLargestFunctionNumber = 1000;
-constexpr bool kAtEndOfLine = true;
 
 struct ModifierPrefix {
     const char* text;
@@ -64,9 +65,23 @@ public:
     // The checks made once the whole line is read, in this order.
     void EndOfLine()
     {
-        Check(m_binding.m_key != 0, "invalid key spec", kAtEndOfLine);
-        Check(!m_binding.m_object.empty(), "invalid object spec", kAtEndOfLine);
-        Check(!m_binding.m_command.empty(), "invalid command spec", kAtEndOfLine);
+        Check(m_binding.m_key != 0, "invalid key spec");
+        Check(!m_binding.m_object.empty(), "invalid object spec");
+        Check(!m_binding.m_command.empty(), "invalid command spec");
+    }
+
+    // The complaint about the line's first problem, naming the file and line; empty when the
+    // line is good.
+    const std::string& Problem() const { return m_problem; }
+
+    // Notes the line's first problem; answers the condition.
+    bool Check(bool condition, const char* problem)
+    {
+        if (!condition && m_problem.empty()) {
+            m_problem = std::string("Keyboard shortcut - ") + problem + "\nIn file '" + m_path +
+                        "'\nAt line " + std::to_string(m_lineNumber);
+        }
+        return condition;
     }
 
 private:
@@ -177,18 +192,10 @@ private:
         m_binding.m_arguments = token;
     }
 
-    // The fatal assertion naming the file and line; answers the condition. The checks at the
-    // end of a line word their line number as "line line n".
-    bool Check(bool condition, const char* problem, bool atEndOfLine = false) const
-    {
-        ReleaseAssert(condition, "Keyboard shortcut - %s\nIn file '%s'\nAt line %s%d", problem,
-                      m_path, atEndOfLine ? "line " : "", m_lineNumber);
-        return condition;
-    }
-
     const char* m_path;
     int m_lineNumber;
     KeyboardShortcut& m_binding;
+    std::string m_problem;
 };
 
 }  // namespace
@@ -196,6 +203,7 @@ private:
 std::vector<std::unique_ptr<KeyboardShortcut>> ReadKeyBindingFile(const char* path)
 {
     std::vector<std::unique_ptr<KeyboardShortcut>> bindings;
+    ProblemList problems;
     TextFileReader reader(path);
     if (!reader.IsOpen()) {
         ReleaseAssert(false, "Couldn't open '%s'", path);
@@ -207,11 +215,17 @@ std::vector<std::unique_ptr<KeyboardShortcut>> ReadKeyBindingFile(const char* pa
         }
         auto binding = std::make_unique<KeyboardShortcut>();
         LineParser line(path, reader.m_lineNum, *binding);
+        line.Check(!reader.LineWasCut(), "line too long");
         while (const char* token = reader.GetNextToken()) {
             line.Token(token);
         }
         line.EndOfLine();
-        bindings.push_back(std::move(binding));
+        if (line.Problem().empty()) {
+            bindings.push_back(std::move(binding));
+        } else {
+            problems.Add(line.Problem());
+        }
     }
+    problems.Warn();
     return bindings;
 }

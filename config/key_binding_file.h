@@ -10,7 +10,7 @@
 // name; "object=" (quotes around the name are dropped); "command="; "flags=upEvent" or
 // "flags=passThrough", repeatable; "focus=" a widget name or "global"; and at most one other
 // token, the command's argument string. "#" starts a comment; a line without tokens is passed
-// over. A file that cannot be opened and every malformed line raise a fatal assertion naming
-// the file (and line); going on keeps each line's binding as far as it was read. The focus
-// stays empty where no "focus=" was given.
+// over. A malformed line adds no binding and the lines after it are read as usual; once the
+// file is read, one warning names the file and its first malformed lines. A file that cannot
+// be opened is a fatal assertion. The focus stays empty where no "focus=" was given.
 std::vector<std::unique_ptr<KeyboardShortcut>> ReadKeyBindingFile(const char* path);

@@ -14,9 +14,10 @@ KeyboardShortcutManager* g_keyboardShortcutManager = nullptr;
 namespace {
 
 constexpr char kUserFileText[] =
-    "# This file can be used to define extra keyboard shortcuts, or to remove\n"
-    "# standard ones. For examples of how to define keyboard shortcuts see the\n"
-    "# main config_keys.txt file in the Scrivlet's data directory.\n";
+    "# This file can be used to define extra keyboard shortcuts. It is read after\n"
+    "# the main config_keys.txt file in the Scrivlet's data directory and can only\n"
+    "# add to it: a standard shortcut cannot be removed or changed here. For\n"
+    "# examples of how to define keyboard shortcuts see that file.\n";
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include "config/language_settings.h"
 #include "config/state_file_lines.h"
 #include "lib/debug_utils.h"
+#include "lib/problem_list.h"
 #include "lib/string_utils.h"
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 PrefsManager* g_prefsManager = nullptr;
@@ -102,9 +104,10 @@ void PrefsManager::AddFloat(const char* name, float defaultValue, bool perLangua
     m_settings.PutData(name, setting.release());
 }
 
-void PrefsManager::AddString(const char* name, const char* defaultValue, bool perLanguage)
+void PrefsManager::AddString(const char* name, const char* defaultValue, bool perLanguage,
+                             StringSetting::Kind kind)
 {
-    auto setting = std::make_unique<StringSetting>(defaultValue);
+    auto setting = std::make_unique<StringSetting>(defaultValue, kind);
     setting->m_known = true;
     setting->m_perLanguage = perLanguage;
     m_settings.PutData(name, setting.release());
@@ -113,9 +116,9 @@ void PrefsManager::AddString(const char* name, const char* defaultValue, bool pe
 void PrefsManager::AddDefaults()
 {
     AddInt("PropFontSize", 8, 4, 40, false);
-    AddString("PropFontName", "DejaVu Sans", false);
+    AddString("PropFontName", "DejaVu Sans", false, StringSetting::Kind::Required);
     AddInt("MainFontSize", 10, 4, 40, false);
-    AddString("MainFontName", "DejaVu Sans Mono", false);
+    AddString("MainFontName", "DejaVu Sans Mono", false, StringSetting::Kind::Required);
     AddInt("LoadPreviousFilesOnStartup", 1, 0, 1, false);
     AddFloat("ScrollRate", 1.0f, false);
     for (const char* colour :
@@ -124,7 +127,7 @@ void PrefsManager::AddDefaults()
           "GuiTextColourNumber", "GuiSelectionBlockColour", "GuiHighlightColour",
           "GuiStrongHighlightColour", "GuiTextColourFrame", "GuiFocusBoxColour",
           "GuiSearchMatchColour"}) {
-        AddString(colour, nullptr, false);
+        AddString(colour, nullptr, false, StringSetting::Kind::Colour);
     }
     AddInt("DisplayTabs", 0, 0, 2, true);
     AddInt("DisplayTrailingSpace", 1, 0, 2, true);
@@ -144,7 +147,7 @@ Setting* PrefsManager::CreateSettingFor(const char* key) const
     }
     switch (base->m_type) {
     case Setting::String:
-        return new StringSetting();
+        return new StringSetting(nullptr, static_cast<const StringSetting*>(base)->GetKind());
     case Setting::Float:
         return new FloatSetting(0.0f);
     case Setting::Int:
@@ -158,40 +161,50 @@ void PrefsManager::Load(const char* path)
 {
     m_filename = path;
     std::vector<std::string> lines;
-    if (!ReadStateFileLines(m_filename, &lines)) {
+    ProblemList problems;
+    if (!ReadStateFileLines(m_filename, &lines, &problems)) {
         return;
     }
     for (const std::string& line : lines) {
+        if (!IsCommentOrBlankLine(line) && !LoadSettingLine(line, &problems)) {
+            continue;
+        }
         m_lines.PutData(StrDup(line.c_str()));
-        if (IsCommentOrBlankLine(line)) {
-            continue;
-        }
-        std::string name;
-        std::string value;
-        if (!SplitSettingLine(line, &name, &value)) {
-            ReleaseWarning(false, "Local settings file contained bad line:\n%s", line.c_str());
-            continue;
-        }
-
-        Setting* setting = m_settings.GetData(name.c_str(), nullptr);
-        const bool perLanguage = name.find('.') != std::string::npos;
-        if (!setting && perLanguage) {
-            setting = CreateSettingFor(name.c_str());
-            if (setting) {
-                m_settings.PutData(name.c_str(), setting);
-            }
-        }
-        if (!setting) {
-            ReleaseWarning(false, "Local settings file contains an unrecognized setting:%s\n",
-                           line.c_str());
-            continue;
-        }
-        const bool inRange = setting->FromString(value.c_str());
-        if (perLanguage) {
-            ReleaseWarning(inRange, "Local settings file contained out of range value:%s\n",
-                           line.c_str());
-        }
     }
+    problems.Warn();
+}
+
+bool PrefsManager::LoadSettingLine(const std::string& line, ProblemList* problems)
+{
+    std::string name;
+    std::string value;
+    if (!SplitSettingLine(line, &name, &value)) {
+        problems->Add("Local settings file contained bad line:\n" + Excerpt(line));
+        return false;
+    }
+
+    Setting* setting = m_settings.GetData(name.c_str(), nullptr);
+    std::unique_ptr<Setting> created;
+    if (!setting && name.find('.') != std::string::npos) {
+        created.reset(CreateSettingFor(name.c_str()));
+        setting = created.get();
+    }
+    if (!setting) {
+        problems->Add("Local settings file contains an unrecognized setting:" + Excerpt(line) +
+                      "\n");
+        return false;
+    }
+    // The line stays, so that a save writes the setting's value in its place.
+    if (!setting->Accepts(value.c_str())) {
+        problems->Add("Local settings file contained out of range value:" + Excerpt(line) +
+                      "\n");
+        return true;
+    }
+    setting->FromString(value.c_str());
+    if (created) {
+        m_settings.PutData(name.c_str(), created.release());
+    }
+    return true;
 }
 
 void PrefsManager::Save()

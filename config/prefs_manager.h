@@ -7,6 +7,7 @@
 
 #include <string>
 
+class ProblemList;
 struct LanguageSettings;
 
 // The user's settings ("LocalSettings"): named, typed settings registered with defaults, read
@@ -20,10 +21,13 @@ public:
 
     void AddInt(const char* name, int defaultValue, int minimum, int maximum, bool perLanguage);
     void AddFloat(const char* name, float defaultValue, bool perLanguage);
-    void AddString(const char* name, const char* defaultValue, bool perLanguage);
+    void AddString(const char* name, const char* defaultValue, bool perLanguage,
+                   StringSetting::Kind kind = StringSetting::Kind::Text);
     // Every setting the editor knows, with its default.
     void AddDefaults();
 
+    // A value the setting cannot take leaves its default; bad lines are left out of the lines
+    // written back. Every problem of the file comes up in one warning.
     void Load(const char* path);
     // Replaces the settings file whole or not at all.
     void Save();
@@ -49,6 +53,8 @@ public:
 
 private:
     Setting* Find(const char* name, const LanguageSettings* language);
+    // False for a line that is not to be written back.
+    bool LoadSettingLine(const std::string& line, ProblemList* problems);
 
     std::string m_filename;
     CachedList<char*> m_lines;  // every line read, in file order; owned

@@ -21,6 +21,9 @@ public:
     virtual int ToString(char* buffer, int size) const = 0;
     // False when the text was out of range (the value is then clamped).
     virtual bool FromString(const char* text) = 0;
+    // Whether the text is a value this setting can take as it stands: readable, and within
+    // its range. What the user writes is checked with this where it enters.
+    virtual bool Accepts(const char* text) const = 0;
 
     Type m_type;
     bool m_written = false;      // already written during the current save
@@ -31,15 +34,24 @@ public:
 class StringSetting : public Setting
 {
 public:
-    explicit StringSetting(const char* value = nullptr);
+    enum class Kind {
+        Text,      // any text, or "null" for none
+        Required,  // a text that is not blank: a font name, which the font code cannot do without
+        Colour,    // "null" for the default colour, or "red,green,blue", each 0 to 255
+    };
+
+    explicit StringSetting(const char* value = nullptr, Kind kind = Kind::Text);
     int ToString(char* buffer, int size) const override;
     bool FromString(const char* text) override;
+    bool Accepts(const char* text) const override;
 
     const char* Value() const { return m_value.get(); }  // null for none
     void SetValue(const char* value);
+    Kind GetKind() const { return m_kind; }
 
 private:
     std::unique_ptr<char[]> m_value;
+    Kind m_kind;
 };
 
 class FloatSetting : public Setting
@@ -51,6 +63,7 @@ public:
     }
     int ToString(char* buffer, int size) const override;
     bool FromString(const char* text) override;
+    bool Accepts(const char* text) const override;
 
     float m_value;
 };
@@ -64,6 +77,7 @@ public:
     }
     int ToString(char* buffer, int size) const override;
     bool FromString(const char* text) override;
+    bool Accepts(const char* text) const override;
 
     int m_value;
     int m_min;

@@ -100,7 +100,9 @@ void CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, con
             return;
         }
         if (!strchr(row, '.')) {
-            own->FromString("null");
+            if (own->m_type != Setting::String || own->Accepts("null")) {
+                own->FromString("null");
+            }
             return;
         }
         const Setting* base = prefs.m_settings.GetData(BaseName(row).c_str(), nullptr);
@@ -114,11 +116,13 @@ void CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, con
     }
     if (!own) {
         std::unique_ptr<Setting> created(prefs.CreateSettingFor(row));
-        if (!created) {
+        if (!created || (created->m_type == Setting::String && !created->Accepts(typed))) {
             return;
         }
         own = created.get();
         prefs.m_settings.PutData(row, created.release());
     }
-    own->FromString(typed);
+    if (own->m_type != Setting::String || own->Accepts(typed)) {
+        own->FromString(typed);
+    }
 }

@@ -8,18 +8,44 @@ bool IsLetterOrDigit(char c)
     return isalnum(static_cast<unsigned char>(c)) != 0;
 }
 
-bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines)
+bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines,
+                        ProblemList* problems)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
     }
     std::string line;
-    while (std::getline(file, line)) {
+    int number = 0;
+    for (;;) {
+        // Taken a character at a time past the limit, so that a line of gigabytes is never
+        // held whole.
+        line.clear();
+        bool tooLong = false;
+        int c;
+        while ((c = file.get()) != EOF && c != '\n') {
+            if (line.size() <= kMaxStateFileLineLength) {
+                line += static_cast<char>(c);
+            } else {
+                tooLong = true;
+            }
+        }
+        if (c == EOF && line.empty() && !tooLong) {
+            break;
+        }
+        ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        lines->push_back(line);
+        if (tooLong || line.size() > kMaxStateFileLineLength) {
+            problems->Add("'" + path + "' line " + std::to_string(number) + " is longer than " +
+                          std::to_string(kMaxStateFileLineLength) + " characters");
+        } else {
+            lines->push_back(line);
+        }
+        if (c == EOF) {
+            break;
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/hash_table.h"
+#include "lib/problem_list.h"
 #include "system/safe_file_writer.h"
 
 #include <string>
@@ -9,9 +10,15 @@
 // The line-based files the editor keeps in the home folder: every line is kept (comments and
 // blank lines included) so that a save can write the user's file back in its own order.
 
+// No line of a state file is longer; a longer one is no line the editor wrote.
+constexpr size_t kMaxStateFileLineLength = 65536;
+
 // The file's lines without their line breaks (a carriage return before a line feed counts as
-// part of the break), the last one even without a break. False when the file cannot be read.
-bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines);
+// part of the break), the last one even without a break. A line longer than
+// kMaxStateFileLineLength is left out and named in `problems`. False when the file cannot be
+// read.
+bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines,
+                        ProblemList* problems);
 
 // A comment or blank line: no letter or digit before its first "#", or none at all.
 bool IsCommentOrBlankLine(const std::string& line);

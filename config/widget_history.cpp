@@ -2,6 +2,7 @@
 
 #include "command/command_sender.h"
 #include "config/state_file_lines.h"
+#include "lib/problem_list.h"
 #include "lib/string_utils.h"
 
 #include <cctype>
@@ -13,6 +14,10 @@
 WidgetHistory* g_widgetHistory = nullptr;
 
 namespace {
+
+// The table holds at most kMaxKeys; the file may fill half of it, which leaves the other half
+// to the keys the editor adds while it runs.
+constexpr int kMaxKeysRead = WidgetHistory::kMaxKeys / 2;
 
 // The key of an entry line: its first run of letters and digits, and where that run ends.
 std::string KeyOfLine(const std::string& line, size_t* end)
@@ -50,11 +55,15 @@ WidgetHistory::WidgetHistory(const char* path)
     : CommandReceiver("WidgetHistory"), m_filename(path)
 {
     g_commandSender.RegisterReceiver(this);
-    if (!ReadStateFileLines(m_filename, &m_lines)) {
+    std::vector<std::string> lines;
+    ProblemList problems;
+    if (!ReadStateFileLines(m_filename, &lines, &problems)) {
         return;
     }
-    for (const std::string& line : m_lines) {
+    for (size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& line = lines[number - 1];
         if (IsCommentOrBlankLine(line)) {
+            m_lines.push_back(line);
             continue;
         }
         size_t keyEnd;
@@ -66,10 +75,20 @@ WidgetHistory::WidgetHistory(const char* path)
         }
         // Look-ups find a key's first line, so later lines for it add nothing but would be
         // written out again at every save.
-        if (m_values.GetIndex(key.c_str()) < 0) {
-            m_values.PutData(key.c_str(), new HistoryValue(ParseValue(line.substr(at))));
+        if (m_values.GetIndex(key.c_str()) >= 0) {
+            m_lines.push_back(line);
+            continue;
         }
+        if (m_count >= kMaxKeysRead) {
+            problems.Add("'" + m_filename + "' holds more than " + std::to_string(kMaxKeysRead) +
+                         " entries: left out " + Excerpt(line));
+            continue;
+        }
+        m_values.PutData(key.c_str(), new HistoryValue(ParseValue(line.substr(at))));
+        ++m_count;
+        m_lines.push_back(line);
     }
+    problems.Warn();
 }
 
 WidgetHistory::~WidgetHistory()
@@ -122,9 +141,13 @@ void WidgetHistory::SetInt(const char* key, int value)
 {
     HistoryValue* existing = m_values.GetData(key, nullptr);
     if (!existing) {
+        if (m_count >= kMaxKeys) {
+            return;
+        }
         auto added = std::make_unique<HistoryValue>();
         existing = added.get();
         m_values.PutData(key, added.release());
+        ++m_count;
     }
     existing->m_int = value;
     if (existing->m_type == HistoryValue::Int) {
@@ -142,10 +165,14 @@ void WidgetHistory::SetString(const char* key, const char* text)
         existing->m_text = text;
         return;
     }
+    if (m_count >= kMaxKeys) {
+        return;
+    }
     auto added = std::make_unique<HistoryValue>();
     added->m_type = HistoryValue::String;
     added->m_text = text;
     m_values.PutData(key, added.release());
+    ++m_count;
 }
 
 void WidgetHistory::Save()

@@ -22,6 +22,11 @@ struct HistoryValue {
 class WidgetHistory : public CommandReceiver
 {
 public:
+    // The most keys the table can hold; a new key past them is not kept.
+    static constexpr int kMaxKeys = 32768;
+
+    // Reads the file. Lines past half of kMaxKeys keys, and lines too long for a state file,
+    // are left out and will not be written back; one warning names the first of them.
     explicit WidgetHistory(const char* path);
     ~WidgetHistory();
 
@@ -47,6 +52,7 @@ private:
     HashTable<HistoryValue*> m_values;  // owned
     std::string m_filename;
     std::vector<std::string> m_lines;
+    int m_count = 0;  // keys in m_values
 };
 
 extern WidgetHistory* g_widgetHistory;

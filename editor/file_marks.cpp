@@ -1,6 +1,8 @@
 #include "editor/file_marks.h"
 
+#include "editor/store_paths.h"
 #include "lib/debug_utils.h"
+#include "lib/problem_list.h"
 #include "lib/string_utils.h"
 #include "lib/text_file_reader.h"
 #include "system/safe_file_writer.h"
@@ -128,7 +130,7 @@ void FileMarksStore::Load(const char* filename)
     reader.SetSeparators(" ");
     while (reader.ReadLine()) {
         const char* path = reader.GetNextToken();
-        if (!path) {
+        if (!path || reader.LineWasCut()) {
             continue;
         }
         auto entry = std::make_unique<FileMarks>();
@@ -151,8 +153,14 @@ void FileMarksStore::Save(const char* filename) const
         return;
     }
     const int64_t now = static_cast<int64_t>(time(nullptr));
+    ProblemList leftOut;
     for (const auto& entry : m_entries) {
         if (now - entry->m_stamp >= kFileMarksLifetimeSeconds) {
+            continue;
+        }
+        // "#" starts a comment and a double quote ends a quoted path.
+        if (!IsStorablePath(entry->m_path, "#\"")) {
+            NoteLeftOutPath(leftOut, entry->m_path, filename);
             continue;
         }
         std::string text = WrittenPath(entry->m_path);
@@ -169,6 +177,7 @@ void FileMarksStore::Save(const char* filename) const
     if (!writer.Commit()) {
         ReleaseAssert(false, "Couldn't create %s", filename);
     }
+    leftOut.Warn();
 }
 
 void FileMarksStore::LinesJoined(const char* path, int y)

@@ -20,7 +20,9 @@ struct FileMarks {
 // ignoring case. Listens to every document's line changes from construction to destruction.
 //
 // The file holds a line per file: the path, the stamp and the marked lines, each followed by a
-// space. A path holding a space is written in double quotes; unquoted paths read as before.
+// space. A path holding a space is written in double quotes; unquoted paths read as before. A
+// path with a line break, "#" or a double quote cannot be written so: its marks are left out
+// of the file with a warning.
 class FileMarksStore : public LineListener
 {
 public:

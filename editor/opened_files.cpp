@@ -1,5 +1,7 @@
 #include "editor/opened_files.h"
 
+#include "editor/store_paths.h"
+#include "lib/problem_list.h"
 #include "system/safe_file_writer.h"
 
 #include <cctype>
@@ -71,11 +73,18 @@ bool WriteOpenedFiles(const char* filePath, const std::vector<OpenedFile>& files
     if (!writer.IsOpen()) {
         return false;
     }
+    ProblemList leftOut;
     for (const OpenedFile& entry : files) {
+        // The reader trims white space from both ends of a path.
+        if (!IsStorablePath(entry.m_path) || Trimmed(entry.m_path) != entry.m_path) {
+            NoteLeftOutPath(leftOut, entry.m_path, filePath);
+            continue;
+        }
         const std::string line = entry.m_path + ", " + std::to_string(entry.m_line) + "\n";
         if (!writer.Write(line.data(), line.size())) {
             return false;
         }
     }
+    leftOut.Warn();
     return writer.Commit();
 }

@@ -13,5 +13,7 @@ struct OpenedFile {
 // is part of the path, since only the text after the last comma counts as the line, and only
 // when it is a number. A missing file gives an empty list.
 std::vector<OpenedFile> ReadOpenedFiles(const char* filePath);
-// Replaces the file whole or not at all; false when it could not be written.
+// Replaces the file whole or not at all; false when it could not be written. A path with a line
+// break or white space at either end would not read back the same: it is left out, with a
+// warning.
 bool WriteOpenedFiles(const char* filePath, const std::vector<OpenedFile>& files);

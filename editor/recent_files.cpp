@@ -1,5 +1,7 @@
 #include "editor/recent_files.h"
 
+#include "editor/store_paths.h"
+#include "lib/problem_list.h"
 #include "system/safe_file_writer.h"
 
 #include <algorithm>
@@ -38,11 +40,17 @@ bool RecentFiles::Save(const char* filePath) const
     if (!writer.IsOpen()) {
         return false;
     }
+    ProblemList leftOut;
     for (auto path = m_paths.rbegin(); path != m_paths.rend(); ++path) {
+        if (!IsStorablePath(*path)) {
+            NoteLeftOutPath(leftOut, *path, filePath);
+            continue;
+        }
         const std::string line = *path + "\n";
         if (!writer.Write(line.data(), line.size())) {
             return false;
         }
     }
+    leftOut.Warn();
     return writer.Commit();
 }

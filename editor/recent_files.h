@@ -14,7 +14,8 @@ public:
     // One path per line; empty lines are skipped; the file's last line ends up most recent.
     // A missing file leaves the list as it is.
     void Load(const char* filePath);
-    // Oldest first, each path followed by "\n". False when the file could not be written.
+    // Oldest first, each path followed by "\n"; a path with a line break is left out, with a
+    // warning. False when the file could not be written.
     bool Save(const char* filePath) const;
     void Clear() { m_paths.clear(); }
 

@@ -191,6 +191,10 @@ bool HighlighterLanguage::Load(const char* path, const PrefsManager& prefs)
         if (!key) {
             continue;
         }
+        if (reader.LineWasCut()) {
+            ReportError(reader, path);
+            continue;
+        }
         if (StringEqualsNoCase(key, "keywords")) {
             ReadKeywords(*this, reader, path);
         } else if (!ReadKeyLine(*this, key, reader, prefs)) {

@@ -26,9 +26,10 @@ constexpr int kTitleBandHeight = 18;
 constexpr int kTitleHoverMargin = 9;
 
 constexpr char kUserFileText[] =
-    "# This file can be used to define menu items, or to remove standard ones.\n"
-    "# For examples of how to define menu items, see the main config_menus.txt\n"
-    "# file in the Scrivlet's data directory.\n";
+    "# This file can be used to define extra menus and menu items. It is read\n"
+    "# after the main config_menus.txt file in the Scrivlet's data directory and\n"
+    "# can only add to it: a standard menu or item cannot be removed here. For\n"
+    "# examples of how to define menu items, see that file.\n";
 
 void RequestRedraw()
 {

@@ -2,6 +2,7 @@
 
 #include "gui/menu_bar.h"
 #include "lib/debug_utils.h"
+#include "lib/problem_list.h"
 #include "lib/string_utils.h"
 #include "lib/text_file_reader.h"
 
@@ -35,23 +36,21 @@ public:
         } else if (StringStartsWithNoCase(token, "command=")) {
             m_item.m_command = token + strlen("command=");
         } else {
-            ReleaseAssert(!m_item.m_arguments,
-                          "Bad menu definition - too many arguments\nIn file '%s'\nAt line %d",
-                          m_path, m_lineNumber);
+            Check(!m_item.m_arguments, "Bad menu definition - too many arguments");
             m_item.m_arguments = token;
         }
     }
 
-    // A line without a label only names its menu.
+    // Adds the line's item, unless the line is bad. A line without a label only names its
+    // menu.
     void EndOfLine()
     {
         if (!m_label) {
             return;
         }
         m_item.m_label = *m_label;
-        if (!m_menu) {
-            ReleaseAssert(false,
-                          "MenuItem specified without stating which menu it belongs to - on line");
+        Check(m_menu != nullptr, "MenuItem specified without stating which menu it belongs to");
+        if (!m_problem.empty()) {
             return;
         }
         if (m_item.HasHotkey()) {
@@ -59,6 +58,19 @@ public:
         }
         m_menu->AddItem(std::move(m_item));
     }
+
+    // Notes the line's first problem, naming the file and line; answers the condition.
+    bool Check(bool condition, const char* problem)
+    {
+        if (!condition && m_problem.empty()) {
+            m_problem = std::string(problem) + "\nIn file '" + m_path + "'\nAt line " +
+                        std::to_string(m_lineNumber);
+        }
+        return condition;
+    }
+
+    // The complaint about the line's first problem; empty when the line is good.
+    const std::string& Problem() const { return m_problem; }
 
 private:
     void MenuTitle(const char* title)
@@ -86,15 +98,11 @@ private:
     // letter.
     void Hotkey(const char* value)
     {
-        ReleaseAssert(m_label.has_value(),
-                      "MenuItem key must be defined after label\nIn file '%s'\nAt line %d",
-                      m_path, m_lineNumber);
+        Check(m_label.has_value(), "MenuItem key must be defined after label");
         const int index = ParseDecimal(value);
         const int length = m_label ? static_cast<int>(m_label->size()) : 0;
-        ReleaseAssert(index >= -1 && index < length,
-                      "MenuItem key character must be a valid index into the label\n"
-                      "In file '%s'\nAt line %d",
-                      m_path, m_lineNumber);
+        Check(index >= -1 && index < length,
+              "MenuItem key character must be a valid index into the label");
         m_item.m_hotkeyIndex = index;
     }
 
@@ -120,6 +128,7 @@ private:
     Menu* m_menu = nullptr;
     std::optional<std::string> m_label;
     MenuItem m_item;
+    std::string m_problem;
 };
 
 }  // namespace
@@ -131,14 +140,20 @@ void LoadMenuFile(MenuBar& bar, const char* path)
         ReleaseAssert(false, "Couldn't open '%s'", path);
         return;
     }
+    ProblemList problems;
     while (reader.ReadLine()) {
         if (!reader.HasMoreTokens()) {
             continue;
         }
         MenuLine line(bar, reader);
+        line.Check(!reader.LineWasCut(), "Bad menu definition - line too long");
         while (const char* token = reader.GetNextToken()) {
             line.Token(token);
         }
         line.EndOfLine();
+        if (!line.Problem().empty()) {
+            problems.Add(line.Problem());
+        }
     }
+    problems.Warn();
 }

@@ -1,6 +1,5 @@
 #include "lib/text_file_reader.h"
 
-#include "lib/debug_utils.h"
 
 #include <cstring>
 
@@ -34,6 +33,7 @@ bool TextFileReader::IsOpen() const
 bool TextFileReader::ReadLine()
 {
     m_tokenIndex = 0;
+    m_lineCut = false;
     ++m_lineNum;
     if (!m_file || !fgets(m_line.get(), m_lineCapacity + 1, m_file.get())) {
         m_line[0] = '\0';
@@ -50,8 +50,7 @@ bool TextFileReader::ReadLine()
             // back as the next line.
             const int next = fgetc(m_file.get());
             if (next != EOF && next != '\n') {
-                ReleaseAssert(false, "Text file contains line with more than %d characters",
-                              kMaxLineCapacity);
+                m_lineCut = true;
                 SkipRestOfPhysicalLine();
             }
             break;

@@ -7,7 +7,8 @@
 // A "#" starts a comment that runs to the end of the line; "\#" stands for a literal "#". A token
 // may be written in double quotes to hold separators; it keeps its quotes, and a quote after a
 // backslash does not open or close one. A final line without a line break is still delivered.
-// Lines are limited to 65536 characters; a longer one raises a fatal assertion and is cut.
+// Lines are limited to 65536 characters; a longer one is cut, the rest of it passed over, and
+// LineWasCut tells the caller, who decides what such a line means.
 class TextFileReader {
 public:
     explicit TextFileReader(const char* filename);
@@ -23,6 +24,8 @@ public:
     // The next token of the current line, terminated in place; null when none is left.
     char* GetNextToken();
     bool HasMoreTokens() const;
+    // Whether the current line was longer than the limit.
+    bool LineWasCut() const { return m_lineCut; }
 
     // The current line from its next non-separator character on (an empty string when only
     // separators remain), or null when the line has been read to its end. Tokens are not consumed.
@@ -42,6 +45,8 @@ public:
     std::unique_ptr<FILE, FileCloser> m_file;
 
 private:
+    bool m_lineCut = false;
+
     bool IsSeparator(char c) const;
     void GrowLine();
     void SkipRestOfPhysicalLine();

@@ -3,8 +3,11 @@
 #include "lib/debug_utils.h"
 #include "system/binary_file_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -15,6 +18,30 @@ uint8_t NextByte(BinaryFileReader& reader)
 {
     const int byte = reader.ReadU8();
     return static_cast<uint8_t>(byte < 0 ? 0 : byte);
+}
+
+// The bytes from the reader's place to the end of the file, or -1 when it cannot tell.
+int64_t BytesLeft(BinaryFileReader& reader)
+{
+    const long here = reader.Tell();
+    if (here < 0 || !reader.Seek(0, SEEK_END)) {
+        return -1;
+    }
+    const long end = reader.Tell();
+    return reader.Seek(here, SEEK_SET) && end >= here ? end - here : -1;
+}
+
+// The bytes one stored row takes: 4 and 8 bits a pixel need no padding at the widths the
+// loader takes (multiples of 16), 24 bits are padded to a multiple of 4.
+int64_t RowBytes(int64_t width, unsigned bitsPerPixel)
+{
+    if (bitsPerPixel == 4) {
+        return (width + 1) / 2;
+    }
+    if (bitsPerPixel == 8) {
+        return width;
+    }
+    return (3 * width + 3) / 4 * 4;
 }
 
 }  // namespace
@@ -79,6 +106,16 @@ bool BitmapRGBA::Load(const char* filename)
         return false;
     }
 
+    // A file claiming more palette or pixels than it holds is not a bitmap: a 54-byte file
+    // must not make the loader allocate 65536 x 65536 pixels.
+    const int64_t fileBytes = BytesLeft(reader);
+    const int64_t rows = std::abs(static_cast<int64_t>(height));
+    const int64_t paletteBytes = std::max<long>(paletteSize, 0) * int64_t{paletteEntryBytes};
+    if (fileBytes < 0 || paletteBytes > fileBytes ||
+        RowBytes(width, bitsPerPixel) * rows > fileBytes - paletteBytes) {
+        return false;
+    }
+
     // Entries past the 256th are read past; indices into unset entries give black.
     std::array<Colour, 256> palette;
     palette.fill(Colour{0, 0, 0, 255});
@@ -97,7 +134,7 @@ bool BitmapRGBA::Load(const char* filename)
     // A negative height marks a file stored top row first; its rows are turned round so that
     // row 0 is still the bottom row.
     const bool topDown = height < 0;
-    Initialise(width, std::abs(height));
+    Initialise(width, static_cast<int>(rows));
     for (int stored = 0; stored < m_height; ++stored) {
         Colour* line = Line(topDown ? m_height - 1 - stored : stored);
         if (bitsPerPixel == 4) {

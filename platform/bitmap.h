@@ -16,7 +16,7 @@ public:
 
     // Reads a Windows bitmap file of 4, 8 or 24 bits per pixel, uncompressed, with a 40- or
     // 12-byte information header. False, with the bitmap left as it was, when the file cannot
-    // be opened or is of another kind.
+    // be opened, is of another kind, or is shorter than the palette and pixels it claims.
     bool Load(const char* filename);
 
     Colour* Line(int row) { return m_lines[static_cast<size_t>(row)]; }

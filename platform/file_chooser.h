@@ -26,6 +26,11 @@ public:
 
     // The argument vector for a mode, for tests and for Run.
     std::vector<std::string> Arguments(Mode mode, const std::string& start) const;
+    // The paths in what the chooser printed, read so that a name holding a line break (or any
+    // byte but NUL) stays one path: Save and Folder answer one path, all of the text before
+    // the final line break; Open's paths are split where no name can hold the separator.
+    // Anything that is not an absolute path is left out.
+    std::vector<std::string> ReadAnswer(Mode mode, const std::string& output) const;
 
 private:
     std::string m_program;

@@ -32,9 +32,9 @@ struct WindowPlacement {
     int height = 0;
 };
 
-// The client size is limited to 320..3000 by 240..2300; at least 100 pixels of the window stay
-// on the desktop sideways, and its top is never above the desktop nor lower than 240 pixels
-// from the bottom.
+// The client size is limited to 320..3000 by 240..2300. A window wholly off the desktop is
+// placed within it; otherwise at least 100 pixels of it stay on the desktop sideways, and its
+// top is never above the desktop nor lower than 240 pixels from the bottom.
 WindowPlacement PlaceWindow(int left, int top, int width, int height, int desktopRight,
                             int desktopBottom);
 

@@ -33,17 +33,57 @@ bool IsExecutableOnPath(const std::string& program)
     return false;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
+// Separates the paths of a zenity answer. A path zenity gives is absolute and normalised: it
+// never holds "//" and never ends with "/", so between two paths the separator and the next
+// path's first "/" make a "///" that no path can hold, whatever other bytes its names have.
+constexpr char kZenitySeparator[] = "//";
+
+bool IsPresent(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> SplitZenityPaths(const std::string& text)
+{
+    std::vector<std::string> paths;
+    size_t start = 0;
+    for (size_t boundary; (boundary = text.find("///", start)) != std::string::npos;) {
+        paths.push_back(text.substr(start, boundary - start));
+        start = boundary + 2;
+    }
+    paths.push_back(text.substr(start));
+    return paths;
+}
+
+// kdialog puts one path a line, so a name holding a line break spans lines: lines are joined
+// until they make a path that is there. Lines that never do are taken one by one.
+std::vector<std::string> JoinKdialogLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::stringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (!line.empty()) {
-            lines.push_back(line);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+
+    std::vector<std::string> paths;
+    size_t first = 0;
+    while (first < lines.size()) {
+        std::string joined = lines[first];
+        size_t last = first;
+        while (!IsPresent(joined) && last + 1 < lines.size()) {
+            joined += "\n" + lines[++last];
+        }
+        if (IsPresent(joined)) {
+            paths.push_back(joined);
+            first = last + 1;
+        } else {
+            paths.push_back(lines[first]);
+            ++first;
         }
     }
-    return lines;
+    return paths;
 }
 
 }  // namespace
@@ -75,7 +115,8 @@ std::vector<std::string> FileChooser::Arguments(Mode mode, const std::string& st
     }
     arguments.push_back("--file-selection");
     if (mode == Mode::Open) {
-        arguments.insert(arguments.end(), {"--multiple", "--separator=\n"});
+        arguments.insert(arguments.end(),
+                         {"--multiple", std::string("--separator=") + kZenitySeparator});
         if (!start.empty()) {
             arguments.push_back("--filename=" + start + "/");
         }
@@ -141,10 +182,28 @@ std::vector<std::string> FileChooser::Run(Mode mode, const std::string& start)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return {};
     }
-    std::vector<std::string> paths = SplitLines(output);
-    if (mode != Mode::Open && paths.size() > 1) {
-        paths.resize(1);
+    return ReadAnswer(mode, output);
+}
+
+std::vector<std::string> FileChooser::ReadAnswer(Mode mode, const std::string& output) const
+{
+    // Both programs end their answer with one line break; any before it belong to the names.
+    std::string text = output;
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
     }
+    if (text.empty()) {
+        return {};
+    }
+    std::vector<std::string> paths;
+    if (mode != Mode::Open) {
+        paths.push_back(text);
+    } else if (m_program == "kdialog") {
+        paths = JoinKdialogLines(text);
+    } else {
+        paths = SplitZenityPaths(text);
+    }
+    std::erase_if(paths, [](const std::string& path) { return path.empty() || path[0] != '/'; });
     return paths;
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -83,6 +84,15 @@ WindowPlacement PlaceWindow(int left, int top, int width, int height, int deskto
     WindowPlacement placement;
     placement.width = std::clamp(width, kMinWidth, kMaxWidth);
     placement.height = std::clamp(height, kMinHeight, kMaxHeight);
+    // A saved rectangle wholly off the desktop (another monitor's, or a number typed into the
+    // history file) is placed within it, not left showing a strip at the edge.
+    const int64_t right = int64_t{left} + placement.width;
+    const int64_t bottom = int64_t{top} + placement.height;
+    if (left >= desktopRight || right <= 0 || top >= desktopBottom || bottom <= 0) {
+        placement.x = std::clamp(left, 0, std::max(0, desktopRight - placement.width));
+        placement.y = std::clamp(top, 0, std::max(0, desktopBottom - placement.height));
+        return placement;
+    }
     placement.x = left;
     if (left > desktopRight - kKeptOnScreenSideways) {
         placement.x = desktopRight - kKeptOnScreenSideways;

@@ -124,46 +124,58 @@ TEST_F(KeyBindingFileTest, CommentsAndEmptyLinesArePassedOverAndTheLastLineNeeds
     EXPECT_EQ(Binding(1).m_command, "Second");
 }
 
-TEST_F(KeyBindingFileTest, EachBadLineRaisesItsAssertionNamingFileAndLine)
+TEST_F(KeyBindingFileTest, EachBadLineIsNamedWithItsFileAndLineAndAddsNoBinding)
 {
     struct Row {
         const char* text;
         const char* problem;
-        const char* line;  // the end-of-line checks say "line line n"
+        int line;
     };
+    const std::string longLine = "key=A object=O command=C " + std::string(70000, 'x') + "\n";
     const Row rows[] = {
-        {"key=Foo object=O command=C\n", "invalid key spec", "1"},
-        {"# two lines\n\nobject=O command=C\n", "invalid key spec", "line 3"},
-        {"key=Ctrl+ object=O command=C\n", "invalid key spec", "line 1"},
-        {"key=A command=C\n", "invalid object spec", "line 1"},
-        {"key=A object=O\nkey=B object=O\n", "invalid command spec", "line 1"},
-        {"key=A object=\vO command=C\n", "invalid object spec", "1"},
-        {"key=A object=O command=\vC\n", "invalid command spec", "1"},
-        {"key=A object=O command=C flags=\vupEvent\n", "invalid flags spec", "1"},
-        {"\nkey=A object=O command=C flags=sideways\n", "unrecognized flag", "2"},
-        {"key=A object=O command=C one two\n", "too many arguments", "1"},
+        {"key=Foo object=O command=C\n", "invalid key spec", 1},
+        {"# two lines\n\nobject=O command=C\n", "invalid key spec", 3},
+        {"key=Ctrl+ object=O command=C\n", "invalid key spec", 1},
+        {"key=A command=C\n", "invalid object spec", 1},
+        {"key=A object=O\n", "invalid command spec", 1},
+        {"key=A object=\vO command=C\n", "invalid object spec", 1},
+        {"key=A object=O command=\vC\n", "invalid command spec", 1},
+        {"key=A object=O command=C flags=\vupEvent\n", "invalid flags spec", 1},
+        {"\nkey=A object=O command=C flags=sideways\n", "unrecognized flag", 2},
+        {"key=A object=O command=C one two\n", "too many arguments", 1},
+        {longLine.c_str(), "line too long", 1},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
+        SCOPED_TRACE(std::string(row.text).substr(0, 60));
         const auto shown = Load(row.text);
-        // Going on silences every later assertion, so only the first comes up.
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].caption, "Serious Error");
+        EXPECT_EQ(shown[0].caption, "Warning");
         EXPECT_EQ(shown[0].text, std::string("Keyboard shortcut - ") + row.problem +
-                                     "\nIn file '" + m_path + "'\nAt line " + row.line +
-                                     kQuitQuestion);
-        EXPECT_TRUE(shown[0].question);
+                                     "\nIn file '" + m_path + "'\nAt line " +
+                                     std::to_string(row.line) + "\n");
+        EXPECT_EQ(m_keys.m_bindings.Size(), 0);
     }
 }
 
-TEST_F(KeyBindingFileTest, GoingOnKeepsEachBindingAsFarAsItWasRead)
+// Bad lines are passed over: every good line before and after them binds, and the file gives
+// one warning naming its first bad lines, however many there are.
+TEST_F(KeyBindingFileTest, BadLinesGiveOneWarningAndEveryGoodLineStillBinds)
 {
-    Load("key=A object=O command=C one two\n"
-         "key=Foo object=O command=NoKey\n");
+    std::string text = "key=A object=O command=Before\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "key=Nonsense object=O command=Bad\n";
+    }
+    text += "key=B object=O command=After\n";
+    const auto shown = Load(text);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string where = "\nIn file '" + m_path + "'\nAt line ";
+    EXPECT_EQ(shown[0].text, "Keyboard shortcut - invalid key spec" + where + "2\n" +
+                                 "Keyboard shortcut - invalid key spec" + where + "3\n" +
+                                 "Keyboard shortcut - invalid key spec" + where + "4\n" +
+                                 "... and 197 more.\n");
     ASSERT_EQ(m_keys.m_bindings.Size(), 2);
-    EXPECT_EQ(Binding(0).m_arguments, "two");
-    EXPECT_EQ(Binding(1).m_key, 0);
-    EXPECT_EQ(Binding(1).m_command, "NoKey");
+    EXPECT_EQ(Binding(0).m_command, "Before");
+    EXPECT_EQ(Binding(1).m_command, "After");
 }
 
 TEST_F(KeyBindingFileTest, AMissingFileIsAFatalAssertionAndAddsNothing)

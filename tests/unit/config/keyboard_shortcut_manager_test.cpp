@@ -13,9 +13,10 @@
 namespace {
 
 constexpr char kUserFileText[] =
-    "# This file can be used to define extra keyboard shortcuts, or to remove\n"
-    "# standard ones. For examples of how to define keyboard shortcuts see the\n"
-    "# main config_keys.txt file in the Scrivlet's data directory.\n";
+    "# This file can be used to define extra keyboard shortcuts. It is read after\n"
+    "# the main config_keys.txt file in the Scrivlet's data directory and can only\n"
+    "# add to it: a standard shortcut cannot be removed or changed here. For\n"
+    "# examples of how to define keyboard shortcuts see that file.\n";
 
 std::unique_ptr<KeyboardShortcut> MakeBinding(int key, int modifiers, const char* object,
                                               const char* command, const char* focus = "",

@@ -1,6 +1,7 @@
 #include "command/command_sender.h"
 #include "config/language_settings.h"
 #include "config/prefs_manager.h"
+#include "config/setting_rows.h"
 #include "lib/debug_utils.h"
 #include "support/answered_diagnostics.h"
 #include "support/document_fixture.h"
@@ -32,27 +33,47 @@ protected:
 
 }  // namespace
 
-TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
+// Every value is checked where it enters: one the setting cannot take leaves the default and
+// is named in a warning, whether it is out of range or cannot be read at all.
+TEST_F(PrefsManagerTest, EachLineIsCheckedAndABadValueLeavesTheDefault)
 {
     LanguageSettings cpp;
     cpp.m_name = "cpp";
+    constexpr char kOutOfRange[] = "Local settings file contained out of range value:";
     struct Row {
         const char* line;
         const char* setting;
-        int expected;
-        const char* warning;  // empty: none
+        const char* expected;  // the value as the settings page shows it
+        const char* warning;   // empty: none; otherwise the text before the line
     };
     const Row rows[] = {
-        {"TabSize = 40", "TabSize", 16, ""},
-        {"TabSize = 0", "TabSize", 1, ""},
-        {"  TabSize   =   7", "TabSize", 7, ""},
-        {"TabSize.cpp = 40", "TabSize", 16, "Local settings file contained out of range value:TabSize.cpp = 40\n"},
-        {"TabSize=4", "TabSize", 4, "Local settings file contained bad line:\nTabSize=4"},
-        {"TabSize =", "TabSize", 4, "Local settings file contained bad line:\nTabSize ="},
-        {"Nonsense = 3", "TabSize", 4, "Local settings file contains an unrecognized setting:Nonsense = 3\n"},
-        {"Nonsense.cpp = 3", "TabSize", 4, "Local settings file contains an unrecognized setting:Nonsense.cpp = 3\n"},
-        {"# TabSize = 9", "TabSize", 4, ""},
-        {"-- = # TabSize = 9", "TabSize", 4, ""},
+        {"  TabSize   =   7", "TabSize", "7", ""},
+        {"TabSize = 40", "TabSize", "4", kOutOfRange},
+        {"TabSize = 0", "TabSize", "4", kOutOfRange},
+        {"TabSize.cpp = 40", "TabSize", "4", kOutOfRange},
+        {"TabSize = 99999999999", "TabSize", "4", kOutOfRange},
+        {"MainFontSize = 0", "MainFontSize", "10", kOutOfRange},
+        {"PropFontSize = abc", "PropFontSize", "8", kOutOfRange},
+        {"PropFontSize = 12pt", "PropFontSize", "8", kOutOfRange},
+        {"MainFontName = null", "MainFontName", "DejaVu Sans Mono", kOutOfRange},
+        {"PropFontName = NULL", "PropFontName", "DejaVu Sans", kOutOfRange},
+        {"MainFontName = Noto Mono", "MainFontName", "Noto Mono", ""},
+        {"GuiTextColourNormal = zzz", "GuiTextColourNormal", "null", kOutOfRange},
+        {"GuiTextColourNormal = 300,0,0", "GuiTextColourNormal", "null", kOutOfRange},
+        {"GuiTextColourNormal = 10,20", "GuiTextColourNormal", "null", kOutOfRange},
+        {"GuiTextColourNormal = 10,20,30,40", "GuiTextColourNormal", "null", kOutOfRange},
+        {"GuiTextColourNormal = 10, 20 ,30 ", "GuiTextColourNormal", "10, 20 ,30 ", ""},
+        {"GuiTextColourNormal = null", "GuiTextColourNormal", "null", ""},
+        {"ScrollRate = nan", "ScrollRate", "1.00", kOutOfRange},
+        {"ScrollRate = fast", "ScrollRate", "1.00", kOutOfRange},
+        {"ScrollRate = 2.5", "ScrollRate", "2.50", ""},
+        {"TabSize=4", "TabSize", "4", "Local settings file contained bad line:\n"},
+        {"TabSize =", "TabSize", "4", "Local settings file contained bad line:\n"},
+        {"Nonsense = 3", "TabSize", "4", "Local settings file contains an unrecognized setting:"},
+        {"Nonsense.cpp = 3", "TabSize", "4",
+         "Local settings file contains an unrecognized setting:"},
+        {"# TabSize = 9", "TabSize", "4", ""},
+        {"-- = # TabSize = 9", "TabSize", "4", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -60,14 +81,44 @@ TEST_F(PrefsManagerTest, LinesLoadWithClampingAndWarnings)
         prefs.AddDefaults();
         const std::string path = WriteBytes("one.txt", row.line);
         const auto shown = AnsweringDialogs([&] { prefs.Load(path.c_str()); });
-        EXPECT_EQ(prefs.GetInt(row.setting, &cpp), row.expected);
+        const bool perLanguage = std::string(row.setting) == "TabSize";
+        EXPECT_EQ(SettingRowValue(prefs, nullptr, row.setting), row.expected);
+        if (perLanguage) {
+            EXPECT_EQ(prefs.GetInt(row.setting, &cpp), std::stoi(row.expected));
+        }
         if (*row.warning) {
             ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, row.warning);
+            EXPECT_EQ(shown[0].caption, "Warning");
+            EXPECT_EQ(shown[0].text, row.warning + std::string(row.line) + "\n");
         } else {
             EXPECT_TRUE(shown.empty());
         }
     }
+}
+
+// Five hundred bad lines, and one longer than any state file line, come up in one warning that
+// names the first; the good lines among them load, and a save writes none of the bad back.
+TEST_F(PrefsManagerTest, ManyBadLinesGiveOneWarningAndAreNotWrittenBack)
+{
+    std::string text = "TabSize = 3\n" + std::string(70000, 'x') + " = 1\n";
+    for (int i = 0; i < 500; ++i) {
+        text += "junk" + std::to_string(i) + "\n";
+    }
+    text += "MainFontSize = 12\n";
+    const auto warnings = LoadText(text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "'" + m_path + "' line 2 is longer than 65536 characters\n"
+                           "Local settings file contained bad line:\njunk0\n"
+                           "Local settings file contained bad line:\njunk1\n"
+                           "... and 498 more.\n");
+    EXPECT_EQ(m_prefs.GetInt("TabSize"), 3);
+    EXPECT_EQ(m_prefs.GetInt("MainFontSize"), 12);
+
+    m_prefs.Save();
+    const std::string saved = ReadBytes(m_path);
+    EXPECT_EQ(saved.find("junk"), std::string::npos);
+    EXPECT_EQ(saved.find("xxx"), std::string::npos);
+    EXPECT_EQ(saved.rfind("TabSize = 3\n", 0), 0u);
 }
 
 TEST_F(PrefsManagerTest, LanguageValuesBeatThePlainSettingAndTheUsersLineBeatsTheSyntaxFile)
@@ -91,14 +142,15 @@ TEST_F(PrefsManagerTest, StringsFloatsAndNull)
 {
     EXPECT_STREQ(m_prefs.GetString("MainFontName"), "DejaVu Sans Mono");
     EXPECT_EQ(m_prefs.GetString("GuiFrameColour"), nullptr);
-    EXPECT_TRUE(LoadText("PropFontName = null\nScrollRate = 2.5\nGuiFrameColour = 10,20,30 ").empty());
-    EXPECT_EQ(m_prefs.GetString("PropFontName"), nullptr);
+    EXPECT_TRUE(
+        LoadText("GuiFocusBoxColour = null\nScrollRate = 2.5\nGuiFrameColour = 10,20,30 ").empty());
+    EXPECT_EQ(m_prefs.GetString("GuiFocusBoxColour"), nullptr);
     EXPECT_FLOAT_EQ(m_prefs.GetFloat("ScrollRate"), 2.5f);
     EXPECT_STREQ(m_prefs.GetString("GuiFrameColour"), "10,20,30 ");  // trailing space is kept
 
     m_prefs.Save();
     const std::string saved = ReadBytes(m_path);
-    EXPECT_NE(saved.find("PropFontName = null\n"), std::string::npos);
+    EXPECT_NE(saved.find("GuiFocusBoxColour = null\n"), std::string::npos);
     EXPECT_NE(saved.find("ScrollRate = 2.50\n"), std::string::npos);
 }
 

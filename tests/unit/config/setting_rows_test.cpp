@@ -55,7 +55,11 @@ TEST_F(SettingRowsTest, PlainRowsTakeTheTextWithTheirRangeAndEmptyMeansNull)
         {"ScrollRate", "nan", "0.00"},  // no reader could scroll with these
         {"ScrollRate", "-inf", "0.00"},
         {"MainFontName", "Noto Mono", "Noto Mono"},
-        {"MainFontName", "", "null"},  // a string setting becomes none
+        {"MainFontName", "", "Noto Mono"},  // the font code cannot do without a name
+        {"MainFontName", "null", "Noto Mono"},
+        {"GuiFrameColour", "1,2,3", "1,2,3"},
+        {"GuiFrameColour", "zzz", "1,2,3"},  // not a colour: the row keeps its value
+        {"GuiFrameColour", "", "null"},      // a colour setting becomes none
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(std::string(item.row) + " <- '" + item.typed + "'");

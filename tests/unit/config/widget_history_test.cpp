@@ -1,4 +1,5 @@
 #include "config/widget_history.h"
+#include "support/answered_diagnostics.h"
 #include "support/document_fixture.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,37 @@ TEST_F(WidgetHistoryTest, TextsThatLookLikeNumbersComeBackAsStored)
     EXPECT_STREQ(history.GetString("GotoEditBox0", ""), "1.5");
     EXPECT_STREQ(history.GetString("GotoEditBox1", ""), "42");
     EXPECT_EQ(history.GetInt("GotoEditBox1", 0), 42);
+}
+
+// A file grown past what the table holds, or holding a line longer than any the editor writes,
+// gives one warning instead of the fatal box; what is left out is not written back.
+TEST_F(WidgetHistoryTest, AnOversizedFileWarnsOnceAndKeepsWhatFits)
+{
+    constexpr int kKeys = WidgetHistory::kMaxKeys + 10;
+    std::string text = "Long = " + std::string(70000, 'x') + "\n";
+    for (int i = 0; i < kKeys; ++i) {
+        text += "Key" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    }
+    const std::string path = WriteBytes("widget_history.txt", text);
+    const int kept = WidgetHistory::kMaxKeys / 2;
+    const auto shown = AnsweringDialogs([&] {
+        WidgetHistory history(path.c_str());
+        EXPECT_EQ(history.GetInt("Key0", -1), 0);
+        EXPECT_EQ(history.GetInt(("Key" + std::to_string(kept - 1)).c_str(), -1), kept - 1);
+        EXPECT_EQ(history.GetInt(("Key" + std::to_string(kept)).c_str(), -1), -1);
+        EXPECT_STREQ(history.GetString("Long", "none"), "none");
+        for (int i = 0; i < kKeys; ++i) {
+            history.SetInt(("New" + std::to_string(i)).c_str(), i);
+        }
+        EXPECT_EQ(history.GetInt("New0", -1), 0);
+        history.Save();
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].question);
+    EXPECT_EQ(shown[0].text.rfind("'" + path + "' line 1 is longer than 65536 characters\n", 0), 0u);
+
+    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(saved.find("xxx"), std::string::npos);
+    EXPECT_EQ(saved.find("\nKey" + std::to_string(kept) + " "), std::string::npos);
+    EXPECT_NE(saved.find("\nKey" + std::to_string(kept - 1) + " "), std::string::npos);
 }

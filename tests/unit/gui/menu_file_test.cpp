@@ -116,37 +116,46 @@ TEST_F(MenuFileTest, ReadsMenusItemsAndTheirParts)
     EXPECT_TRUE(binding->IsGlobal());
 }
 
-TEST_F(MenuFileTest, EachMalformedLineRaisesItsAssertionWithFileAndLine)
+// A bad line is named in a warning with its file and line and adds no item; the good line
+// after it is read as usual.
+TEST_F(MenuFileTest, EachMalformedLineIsNamedWithFileAndLineAndAddsNoItem)
 {
-    struct Case {
+    const std::string longLine =
+        "menu=M label=Save object=o command=c " + std::string(70000, 'x');
+    const struct {
         const char* line;
-        const char* message;  // "%s" the path, "%d" the line
-    };
-    const Case cases[] = {
-        {"menu=M key=1 label=Save object=o command=c",
-         "MenuItem key must be defined after label\nIn file '%s'\nAt line %d"},
+        const char* problem;
+    } cases[] = {
+        {"menu=M key=1 label=Save object=o command=c", "MenuItem key must be defined after label"},
         {"menu=M label=Save key=4 object=o command=c",
-         "MenuItem key character must be a valid index into the label\nIn file '%s'\nAt line %d"},
+         "MenuItem key character must be a valid index into the label"},
         {"menu=M label=Save key=-2 object=o command=c",
-         "MenuItem key character must be a valid index into the label\nIn file '%s'\nAt line %d"},
-        {"menu=M label=Save object=o command=c one two",
-         "Bad menu definition - too many arguments\nIn file '%s'\nAt line %d"},
+         "MenuItem key character must be a valid index into the label"},
+        {"menu=M label=Save key=99 object=o command=c",
+         "MenuItem key character must be a valid index into the label"},
+        {"menu=M label=Save object=o command=c one two", "Bad menu definition - too many arguments"},
         {"label=Save object=o command=c",
-         "MenuItem specified without stating which menu it belongs to - on line"},
+         "MenuItem specified without stating which menu it belongs to"},
+        {longLine.c_str(), "Bad menu definition - line too long"},
     };
     const std::string path = m_folder.Path() + "/menus.txt";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const auto shown = Load(std::string("# first\n\n") + c.line + "\n");
-        std::string expected = c.message;
-        if (const size_t at = expected.find("%s"); at != std::string::npos) {
-            expected.replace(at, 2, path);
-        }
-        if (const size_t at = expected.find("%d"); at != std::string::npos) {
-            expected.replace(at, 2, "3");
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line).substr(0, 60));
+        // Each bar binds Alt and its titles' letters, which a second bar would clash with.
+        KeyboardShortcutManager keys;
+        g_keyboardShortcutManager = &keys;
+        MenuBar bar(nullptr);
+        const std::string written =
+            Write("menus.txt", std::string("# first\n\n") + c.line + "\nmenu=M label=Good\n");
+        const auto shown = AnsweringDialogs([&] { LoadMenuFile(bar, written.c_str()); });
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, expected + kQuitQuestion);
+        EXPECT_EQ(shown[0].caption, "Warning");
+        EXPECT_EQ(shown[0].text, std::string(c.problem) + "\nIn file '" + path + "'\nAt line 3\n");
+        const Menu* menu = bar.FindMenu("M");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->m_items.size(), 1u);
+        EXPECT_EQ(menu->m_items[0].m_label, "Good");
+        g_keyboardShortcutManager = &m_keys;
     }
 
     const std::string missing = m_folder.Path() + "/none.txt";
@@ -156,19 +165,15 @@ TEST_F(MenuFileTest, EachMalformedLineRaisesItsAssertionWithFileAndLine)
     EXPECT_EQ(shown[0].text, "Couldn't open '" + missing + "'" + kQuitQuestion);
 }
 
-// A hotkey index outside its label is kept as read, but must never be used to reach into the
-// label.
-TEST_F(MenuFileTest, OutOfRangeHotkeyAnsweredNoUnderlinesAndAnswersNothing)
+TEST_F(MenuFileTest, ManyBadLinesGiveOneWarning)
 {
-    Load("menu=M label=Ab key=9 object=o command=c\n");
-    Menu& menu = MenuTitled("M");
-    ASSERT_EQ(menu.m_items.size(), 1u);
-    EXPECT_EQ(menu.m_items[0].m_hotkeyIndex, 9);
-    EXPECT_EQ(menu.FindItemByHotkey('b'), nullptr);
-    m_bar.LayoutMenus();
-    m_bar.m_openMenu = &menu;
-    m_bar.m_active = true;
-    m_bar.Render();
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += "label=Orphan object=o command=c\n";
+    }
+    const auto shown = Load(text);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("At line 3\n... and 97 more.\n"), std::string::npos);
 }
 
 TEST_F(MenuFileTest, LaterItemWithTheSameHotkeyLetterLosesIt)
@@ -222,9 +227,10 @@ TEST_F(MenuFileTest, MissingUserFileIsCreatedAndAnExistingOneIsRead)
     const std::string standard = Write("standard.txt", "menu=File label=New object=o command=new\n");
     EXPECT_TRUE(AnsweringDialogs([&] { m_bar.LoadMenus(standard.c_str()); }).empty());
     EXPECT_EQ(ReadWhole(m_bar.m_userFilePath),
-              "# This file can be used to define menu items, or to remove standard ones.\n"
-              "# For examples of how to define menu items, see the main config_menus.txt\n"
-              "# file in the Scrivlet's data directory.\n");
+              "# This file can be used to define extra menus and menu items. It is read\n"
+              "# after the main config_menus.txt file in the Scrivlet's data directory and\n"
+              "# can only add to it: a standard menu or item cannot be removed here. For\n"
+              "# examples of how to define menu items, see that file.\n");
 
     MenuBar again(nullptr);
     again.m_userFilePath = Write("user.txt", "menu=Mine label=Run object=o command=run\n");

@@ -158,21 +158,18 @@ TEST_F(TextFileReaderTest, LongLinesGrowTheBufferAndAreReadWhole)
     }
 }
 
-TEST_F(TextFileReaderTest, OverlongLineRaisesAssertionAndIsCutAtTheLimit)
+// The reader raises no box of its own: the caller is told the line was cut and decides.
+TEST_F(TextFileReaderTest, OverlongLineIsCutAtTheLimitAndSaysSo)
 {
     for (const size_t length : {size_t{65537}, size_t{70000}}) {
         SCOPED_TRACE(length);
         TextFileReader reader(WriteFile(std::string(length, 'y') + "\nnext").c_str());
-        QueueMessageDialogAnswer(ResultNo);
-
-        const std::vector<std::string> lines = ReadAllLines(reader);
-        g_releaseAssertsSilenced = false;
-
-        const auto answered = TakeAnsweredMessageDialogs();
-        ASSERT_EQ(answered.size(), 1u);
-        EXPECT_EQ(answered[0].caption, "Serious Error");
-        EXPECT_NE(answered[0].text.find("Text file contains line with more than 65536 characters"),
-                  std::string::npos);
-        EXPECT_EQ(lines, (std::vector<std::string>{std::string(65536, 'y'), "next"}));
+        ASSERT_TRUE(reader.ReadLine());
+        EXPECT_TRUE(reader.LineWasCut());
+        EXPECT_EQ(std::string(reader.GetNextToken()), std::string(65536, 'y'));
+        ASSERT_TRUE(reader.ReadLine());
+        EXPECT_FALSE(reader.LineWasCut());
+        EXPECT_STREQ(reader.GetNextToken(), "next");
+        EXPECT_TRUE(TakeAnsweredMessageDialogs().empty());
     }
 }

@@ -269,6 +269,38 @@ TEST(Bitmap, RowZeroIsTheBottomRowOfABottomUpFile)
     EXPECT_EQ(bottomLeft.a, 255);
 }
 
+// A header claiming more than the file holds is refused before anything is allocated or read.
+TEST(Bitmap, AFileShorterThanItsHeaderClaimsIsRefused)
+{
+    TemporaryFolder folder;
+    const std::string whole = BitmapFile(kFormats[0], std::vector<std::string>(2, std::string(16, 'r')));
+    const auto patched = [](std::string bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+        }
+        return bytes;
+    };
+    constexpr size_t kOffset = 10, kWidth = 18, kHeight = 22, kHeaders = 54;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } rows[] = {
+        {"65536 x 65536 in 54 bytes",
+         patched(patched(whole.substr(0, kHeaders), kWidth, 65536), kHeight, 65536)},
+        {"a height of INT_MIN", patched(whole, kHeight, 0x80000000u)},
+        {"one byte short", whole.substr(0, whole.size() - 1)},
+        {"a palette of four thousand million entries", patched(whole, kOffset, 0xFFFFFFF0u)},
+    };
+    for (const auto& row : rows) {
+        const std::string path = WriteFile(folder, "claims.bmp", row.bytes);
+        BitmapRGBA bitmap;
+        EXPECT_FALSE(bitmap.Load(path.c_str())) << row.what;
+        EXPECT_EQ(bitmap.m_width, -1) << row.what;
+    }
+    BitmapRGBA bitmap;
+    EXPECT_TRUE(bitmap.Load(WriteFile(folder, "whole.bmp", whole).c_str()));
+}
+
 TEST(Bitmap, FileReaderIsLittleEndianAndMarksTheEnd)
 {
     TemporaryFolder folder;
