@@ -88,7 +88,7 @@ std::string SettingRowEditText(const PrefsManager& prefs, const char* row)
     return own ? TextForm(*own) : std::string();
 }
 
-void CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, const char* row,
+bool CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, const char* row,
                       const char* typed)
 {
     while (*typed == ' ' || *typed == '\t') {
@@ -97,32 +97,38 @@ void CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, con
     Setting* own = prefs.m_settings.GetData(row, nullptr);
     if (*typed == '\0') {
         if (!own) {
-            return;
+            return true;
         }
         if (!strchr(row, '.')) {
-            if (own->m_type != Setting::String || own->Accepts("null")) {
-                own->FromString("null");
+            if (own->m_type == Setting::String && !own->Accepts("null")) {
+                return false;
             }
-            return;
+            own->FromString("null");
+            return true;
         }
         const Setting* base = prefs.m_settings.GetData(BaseName(row).c_str(), nullptr);
         if (language && language->m_settings.GetData(row, nullptr) && base) {
             CopyValue(*base, *own);
-            return;
+            return true;
         }
         const std::unique_ptr<Setting> removed(own);
         prefs.m_settings.RemoveData(row);
-        return;
+        return true;
     }
     if (!own) {
         std::unique_ptr<Setting> created(prefs.CreateSettingFor(row));
-        if (!created || (created->m_type == Setting::String && !created->Accepts(typed))) {
-            return;
+        if (!created) {
+            return true;
+        }
+        if (created->m_type == Setting::String && !created->Accepts(typed)) {
+            return false;
         }
         own = created.get();
         prefs.m_settings.PutData(row, created.release());
     }
-    if (own->m_type != Setting::String || own->Accepts(typed)) {
-        own->FromString(typed);
+    if (own->m_type == Setting::String && !own->Accepts(typed)) {
+        return false;
     }
+    own->FromString(typed);
+    return true;
 }

@@ -30,6 +30,7 @@ std::string SettingRowEditText(const PrefsManager& prefs, const char* row);
 // setting's value so that the plain value beats the file's; a plain row goes back to "null"
 // (no text for a string, 0 raised to the minimum for a number). Out-of-range numbers are
 // limited to their range; a text a string setting cannot take (no font name, a colour that is
-// not "red,green,blue") leaves the row as it was. A row naming no setting is left alone.
-void CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, const char* row,
+// not "red,green,blue") leaves the row as it was and answers false. A row naming no setting is
+// left alone.
+bool CommitSettingRow(PrefsManager& prefs, const LanguageSettings* language, const char* row,
                       const char* typed);

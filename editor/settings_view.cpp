@@ -8,6 +8,7 @@
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "gui/smooth_scroll.h"
+#include "gui/status_bar.h"
 #include "gui/vscroll_bar.h"
 #include "lib/key_codes.h"
 #include "lib/main_loop_link.h"
@@ -187,8 +188,11 @@ void SettingsView::CommitEdit()
         return;
     }
     const std::string typed = m_editBox->GetText();
-    CommitSettingRow(*g_prefsManager, LanguageOfRow(m_selected.c_str()), m_selected.c_str(),
-                     typed.c_str());
+    if (!CommitSettingRow(*g_prefsManager, LanguageOfRow(m_selected.c_str()), m_selected.c_str(),
+                          typed.c_str()) &&
+        g_statusBar) {
+        g_statusBar->ShowError("'%s' is not a value %s can take", typed.c_str(), m_selected.c_str());
+    }
     AfterChange(m_selected.c_str());
     RequestFrames();
 }

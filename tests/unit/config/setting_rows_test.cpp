@@ -45,6 +45,7 @@ TEST_F(SettingRowsTest, PlainRowsTakeTheTextWithTheirRangeAndEmptyMeansNull)
         const char* row;
         const char* typed;
         const char* shown;
+        bool taken = true;
     } cases[] = {
         {"TabSize", "", "1"},         // "null" converts to 0, raised to the minimum
         {"TabSize", "40", "16"},      // limited to the range without a message
@@ -55,15 +56,15 @@ TEST_F(SettingRowsTest, PlainRowsTakeTheTextWithTheirRangeAndEmptyMeansNull)
         {"ScrollRate", "nan", "0.00"},  // no reader could scroll with these
         {"ScrollRate", "-inf", "0.00"},
         {"MainFontName", "Noto Mono", "Noto Mono"},
-        {"MainFontName", "", "Noto Mono"},  // the font code cannot do without a name
-        {"MainFontName", "null", "Noto Mono"},
+        {"MainFontName", "", "Noto Mono", false},  // the font code cannot do without a name
+        {"MainFontName", "null", "Noto Mono", false},
         {"GuiFrameColour", "1,2,3", "1,2,3"},
-        {"GuiFrameColour", "zzz", "1,2,3"},  // not a colour: the row keeps its value
-        {"GuiFrameColour", "", "null"},      // a colour setting becomes none
+        {"GuiFrameColour", "zzz", "1,2,3", false},  // not a colour: the row keeps its value
+        {"GuiFrameColour", "", "null"},             // a colour setting becomes none
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(std::string(item.row) + " <- '" + item.typed + "'");
-        CommitSettingRow(m_prefs, nullptr, item.row, item.typed);
+        EXPECT_EQ(CommitSettingRow(m_prefs, nullptr, item.row, item.typed), item.taken);
         EXPECT_EQ(Shown(nullptr, item.row), item.shown);
     }
 }

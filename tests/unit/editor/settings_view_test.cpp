@@ -6,6 +6,7 @@
 #include "editor/highlighter_language.h"
 #include "editor/settings_view.h"
 #include "gui/edit_box.h"
+#include "gui/status_bar.h"
 #include "lib/key_codes.h"
 #include "platform/font.h"
 
@@ -180,7 +181,7 @@ TEST_F(SettingsViewTest, ScrollingGlidesUnlessTheRateIsZero)
     EXPECT_EQ(m_view->m_scroll, 0.0);
 }
 
-TEST_F(SettingsViewTest, AColourTakesEffectAtOnce)
+TEST_F(SettingsViewTest, AColourTakesEffectAtOnceAndOneThatIsNotIsRefusedAloud)
 {
     m_view->m_selected = "GuiWindowBackgroundColour";
     m_view->StartEditing();
@@ -190,4 +191,12 @@ TEST_F(SettingsViewTest, AColourTakesEffectAtOnce)
     EXPECT_EQ(background.r, 10);
     EXPECT_EQ(background.g, 20);
     EXPECT_EQ(background.b, 30);
+
+    m_view->StartEditing();
+    m_view->Editor().SetText("dark blue");
+    m_view->CommitEdit();
+    EXPECT_EQ(background.r, 10);
+    EXPECT_EQ(std::string(g_statusBar->m_message),
+              "'dark blue' is not a value GuiWindowBackgroundColour can take");
+    EXPECT_TRUE(g_statusBar->m_isError);
 }
