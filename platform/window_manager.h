@@ -5,6 +5,7 @@
 #include <vector>
 
 class HandOverListener;
+class ReadableWatch;
 
 // Receives the files the user asks the running editor to open from outside: dropped on the
 // window or handed over by a second start.
@@ -140,6 +141,9 @@ private:
     struct Window;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<HandOverListener> m_handOverListener;
+    // Wakes an idle wait at once when a start connects or sends more.
+    std::unique_ptr<ReadableWatch> m_handOverWatch;
+    void WatchHandOvers();
     // Starts that wait for a document to close: the listener's waiter and the document.
     struct HandOverWaiter {
         int waiter = 0;

@@ -53,6 +53,10 @@ public:
     // of the main loop.
     std::vector<std::string> TakeRequests();
 
+    // The descriptors that become readable when a start connects or sends more of its
+    // message, for a loop that sleeps until then.
+    std::vector<int> WaitableFds() const;
+
     // A path taken, and for a start that waits, a number (above 0) to release it with.
     struct Request {
         std::string path;

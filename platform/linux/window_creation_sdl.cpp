@@ -5,6 +5,7 @@
 #include "lib/debug_utils.h"
 #include "platform/bitmap.h"
 #include "platform/resource_manager.h"
+#include "system/readable_watch.h"
 #include "system/single_instance.h"
 
 #include <SDL.h>

@@ -3,7 +3,10 @@
 #include "platform/window_manager.h"
 
 #include "lib/main_loop_link.h"
+#include "system/readable_watch.h"
 #include "system/single_instance.h"
+
+#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -15,13 +18,28 @@ bool WindowManager::ListenForHandOvers(const std::string& socketPath)
     if (!listener->Listen(socketPath)) {
         return false;
     }
-    m_handOverListener = std::move(listener);
+    AdoptHandOverListener(std::move(listener));
     return true;
 }
 
 void WindowManager::AdoptHandOverListener(std::unique_ptr<HandOverListener> listener)
 {
     m_handOverListener = std::move(listener);
+    // The idle loop sleeps in the window's event wait; an event of no meaning ends that sleep
+    // as soon as a start knocks, instead of at the next idle frame.
+    m_handOverWatch = std::make_unique<ReadableWatch>([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    WatchHandOvers();
+}
+
+void WindowManager::WatchHandOvers()
+{
+    if (m_handOverWatch && m_handOverListener) {
+        m_handOverWatch->Watch(m_handOverListener->WaitableFds());
+    }
 }
 
 void WindowManager::TakeHandOvers()
@@ -42,6 +60,7 @@ void WindowManager::TakeHandOvers()
             m_fileOpenHandler ? m_fileOpenHandler->OpenFileToWaitFor(request.path.c_str()) : -1;
         m_handOverWaiters.push_back({request.waiter, document});
     }
+    WatchHandOvers();
     // A document that could not be opened releases its waiter at once.
     std::erase_if(m_handOverWaiters, [this](const HandOverWaiter& waiting) {
         if (m_fileOpenHandler && m_fileOpenHandler->IsDocumentOpen(waiting.document)) {

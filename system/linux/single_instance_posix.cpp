@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kHeaderSize = 8;
 // Connections taken per pass, so that a flood cannot hold up the main loop.
 constexpr int kAcceptsPerPass = 16;
+// Connections whose message is still arriving. Beyond this the oldest is dropped: a start
+// sends its whole message at once, so only idle connections wait that long, and they can
+// neither use up the editor's descriptors nor keep a real start out.
+constexpr std::size_t kMaxWaitingPeers = 32;
 
 // Owns one file descriptor and closes it.
 class UniqueFd
@@ -310,6 +314,18 @@ bool HandOverListener::IsListening() const
     return m_state->listening.IsValid();
 }
 
+std::vector<int> HandOverListener::WaitableFds() const
+{
+    std::vector<int> fds;
+    if (IsListening()) {
+        fds.push_back(m_state->listening.Get());
+    }
+    for (const Peer& peer : m_state->peers) {
+        fds.push_back(peer.fd.Get());
+    }
+    return fds;
+}
+
 bool HandOverListener::AnotherEditorListens() const
 {
     return m_state->anotherEditorListens;
@@ -421,6 +437,12 @@ std::vector<HandOverListener::Request> HandOverListener::TakeRequestsWithWaiters
             continue;
         }
         m_state->peers.push_back(Peer{std::move(connection), Clock::now() + kHandOverPeerDeadline, {}});
+    }
+    // The oldest have had the longest to send what a start sends at once.
+    auto& waiting = m_state->peers;
+    if (waiting.size() > kMaxWaitingPeers) {
+        waiting.erase(waiting.begin(),
+                      waiting.begin() + static_cast<std::ptrdiff_t>(waiting.size() - kMaxWaitingPeers));
     }
 
     auto& peers = m_state->peers;

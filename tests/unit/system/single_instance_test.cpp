@@ -578,3 +578,29 @@ TEST_F(HandOverTest, StartsClaimingAtTheSameMomentAgreeOnOneEditor)
         EXPECT_NE(lstat(SocketPath().c_str(), &status), 0);
     }
 }
+
+TEST_F(HandOverTest, IdleConnectionsNeitherPileUpNorKeepARealStartOut)
+{
+    HandOverListener listener;
+    ASSERT_TRUE(listener.Listen(SocketPath()));
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = Connect(SocketPath());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+        if (i % 16 == 15) {
+            EXPECT_TRUE(listener.TakeRequests().empty());
+        }
+    }
+    EXPECT_TRUE(listener.TakeRequests().empty());
+    // The listening socket and a bounded number of connections still being read.
+    EXPECT_LE(listener.WaitableFds().size(), 33u);
+
+    const pid_t child = HandOverFromChild(SocketPath(), "/through/the/crowd.txt");
+    EXPECT_EQ(WaitForRequests(listener, std::chrono::seconds(5)),
+              std::vector<std::string>{"/through/the/crowd.txt"});
+    EXPECT_EQ(ExitCodeOf(child), 0);
+    for (const int fd : idle) {
+        close(fd);
+    }
+}
