@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -123,4 +126,44 @@ TEST_F(HandOver, ASocketLeftByACrashedEditorDoesNotStopTheNextStart)
     next.Signal(SIGTERM);
     ASSERT_TRUE(next.WaitForExit(kPatience));
     EXPECT_EQ(next.ExitCode(), kExitCode) << next.StandardError();
+}
+
+TEST_F(HandOver, ThreeStartsAtTheSameMomentLeaveOneEditorWithEveryFile)
+{
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<RunningProgram>> starts;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        files.push_back(m_appData.Path() + "/" + name);
+        std::ofstream(files.back()) << name << "\n";
+    }
+    for (const std::string& file : files) {
+        starts.push_back(std::make_unique<RunningProgram>(
+            std::vector<std::string>{SCRIVLET_BINARY, file}, Environment()));
+    }
+    const auto running = [&] {
+        int count = 0;
+        for (const auto& start : starts) {
+            count += start->IsRunning() ? 1 : 0;
+        }
+        return count;
+    };
+    // Two hand their files over and end; one is the editor, and takes them.
+    ASSERT_TRUE(WaitUntil([&] { return running() == 1; })) << running() << " editors run";
+    RunningProgram* editor = nullptr;
+    for (const auto& start : starts) {
+        if (start->IsRunning()) {
+            editor = start.get();
+        } else {
+            EXPECT_EQ(start->ExitCode(), 0) << start->StandardError();
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return editor->CatchesSignal(SIGTERM); }));
+    editor->Signal(SIGTERM);
+    ASSERT_TRUE(editor->WaitForExit(kPatience));
+    EXPECT_EQ(editor->ExitCode(), kExitCode) << editor->StandardError();
+    std::ifstream list(m_appData.Path() + "/Scrivlet/opened_files.prj");
+    const std::string opened((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    for (const std::string& file : files) {
+        EXPECT_NE(opened.find(file), std::string::npos) << opened;
+    }
 }
