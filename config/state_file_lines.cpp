@@ -34,7 +34,9 @@ bool ReadStateFileLines(const std::string& path, std::vector<std::string>* lines
             break;
         }
         ++number;
-        if (!line.empty() && line.back() == '\r') {
+        // A line ending may carry more than one carriage return (a file converted to DOS
+        // endings twice); none is part of the line, or each save would take one more away.
+        while (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         if (tooLong || line.size() > kMaxStateFileLineLength) {

@@ -135,11 +135,21 @@ void FileMarksStore::Load(const char* filename)
         }
         auto entry = std::make_unique<FileMarks>();
         entry->m_path = Unquoted(path);
+        if (entry->m_path.empty()) {
+            continue;
+        }
         if (const char* stamp = reader.GetNextToken()) {
             entry->m_stamp = strtoll(stamp, nullptr, 10);
         }
-        while (const char* line = reader.GetNextToken()) {
-            entry->m_lines.PutData(ParseDecimal(line));
+        // A file edited by hand may list marks in any order, twice, or below the first line;
+        // the store keeps them ascending and each once, as the look-ups expect.
+        CachedList<int>& lines = entry->m_lines;
+        while (const char* token = reader.GetNextToken()) {
+            const int line = ParseDecimal(token);
+            const int at = InsertionIndex(lines, line);
+            if (line >= 0 && (at == lines.Size() || lines.GetData(at) != line)) {
+                lines.PutDataAtIndex(line, at);
+            }
         }
         m_entries.push_back(std::move(entry));
     }
@@ -155,7 +165,8 @@ void FileMarksStore::Save(const char* filename) const
     const int64_t now = static_cast<int64_t>(time(nullptr));
     ProblemList leftOut;
     for (const auto& entry : m_entries) {
-        if (now - entry->m_stamp >= kFileMarksLifetimeSeconds) {
+        // Compared this way round, a stamp edited far into the past cannot overflow.
+        if (entry->m_stamp <= now - kFileMarksLifetimeSeconds) {
             continue;
         }
         // "#" starts a comment and a double quote ends a quoted path.

@@ -4,7 +4,9 @@
 #include "lib/problem_list.h"
 #include "system/safe_file_writer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,7 +58,9 @@ std::vector<OpenedFile> ReadOpenedFiles(const char* filePath)
         const size_t comma = trimmed.rfind(',');
         if (comma != std::string::npos && IsLineNumber(trimmed.substr(comma + 1))) {
             entry.m_path = Trimmed(trimmed.substr(0, comma));
-            entry.m_line = std::atoi(trimmed.c_str() + comma + 1);
+            // A line before the first, or past any a file can have, opens at the nearest.
+            const long long number = std::strtoll(trimmed.c_str() + comma + 1, nullptr, 10);
+            entry.m_line = static_cast<int>(std::clamp<long long>(number, 0, INT_MAX));
         } else {
             entry.m_path = trimmed;
         }

@@ -112,7 +112,7 @@ bool BitmapRGBA::Load(const char* filename)
     const int64_t rows = std::abs(static_cast<int64_t>(height));
     const int64_t paletteBytes = std::max<long>(paletteSize, 0) * int64_t{paletteEntryBytes};
     if (fileBytes < 0 || paletteBytes > fileBytes ||
-        RowBytes(width, bitsPerPixel) * rows > fileBytes - paletteBytes) {
+        rows > (fileBytes - paletteBytes) / RowBytes(width, bitsPerPixel)) {
         return false;
     }
 

@@ -72,6 +72,23 @@ TEST_F(WidgetHistoryTest, LoadsAnswersAndSavesInTheFilesOwnOrder)
     }
 }
 
+// Found by the history's fuzz target: a line ending in several carriage returns lost one of
+// them at every save, so the file never settled.
+TEST_F(WidgetHistoryTest, ALineEndingInCarriageReturnsSavesAsItReads)
+{
+    const std::string path =
+        WriteBytes("widget_history.txt", "FindEditBox0 = needle\r\r\r\n\r\r\nScale = 0.5\r\n");
+    {
+        WidgetHistory history(path.c_str());
+        EXPECT_STREQ(history.GetString("FindEditBox0", ""), "needle");
+        history.Save();
+    }
+    const std::string once = ReadBytes(path);
+    EXPECT_EQ(once, "FindEditBox0 = needle\n\nScale = 0.5\n");
+    WidgetHistory(path.c_str()).Save();
+    EXPECT_EQ(ReadBytes(path), once);
+}
+
 TEST_F(WidgetHistoryTest, TextsThatLookLikeNumbersComeBackAsStored)
 {
     // An edit box's history holds whatever the user typed: a line number, a version.

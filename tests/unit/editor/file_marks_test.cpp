@@ -78,6 +78,30 @@ TEST_F(FileMarksTest, PathsWithSpacesComeBackAndTheOldUnquotedFormIsStillRead)
     EXPECT_TRUE(none.Entries().empty());
 }
 
+// A store edited by hand: marks come back ascending and each once, none below the first line,
+// a line naming no file is no entry, and any stamp ages without overflowing (found by the
+// store's fuzz target).
+TEST_F(FileMarksTest, AHandEditedStoreReadsAsAscendingMarksOfNamedFiles)
+{
+    const std::string now = std::to_string(time(nullptr));
+    WriteBytes("edited.txt", "/a.txt " + now + " 9 3 3 -2 5\n\"\" " + now +
+                                 " 4\n/ancient.txt -9223372036854775808 1\n");
+    FileMarksStore store;
+    store.Load((Folder() + "/edited.txt").c_str());
+    ASSERT_EQ(store.Entries().size(), 2u);
+    EXPECT_EQ(Marks(store, "/a.txt"), (std::vector<int>{3, 5, 9}));
+    EXPECT_TRUE(store.HasMark("/a.txt", 9));
+    store.Toggle(4, "/a.txt");
+    EXPECT_EQ(Marks(store, "/a.txt"), (std::vector<int>{3, 4, 5, 9}));
+
+    // The save drops the entry stamped at the start of time without the age overflowing.
+    store.Save(StorePath().c_str());
+    FileMarksStore saved;
+    saved.Load(StorePath().c_str());
+    ASSERT_EQ(saved.Entries().size(), 1u);
+    EXPECT_EQ(saved.Entries()[0]->m_path, "/a.txt");
+}
+
 TEST_F(FileMarksTest, MarksUntouchedForAYearAreNotSaved)
 {
     const int64_t now = static_cast<int64_t>(time(nullptr));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,4 +73,18 @@ TEST(OpenedFiles, ALineWithOnlyAPathOpensOnLineZeroAndCommentsAreSkipped)
     EXPECT_EQ(read[1].m_line, 3);
     EXPECT_EQ(read[2].m_path, "/y, z.txt");
     EXPECT_TRUE(ReadOpenedFiles((folder.Path() + "/none.prj").c_str()).empty());
+}
+
+// A line number from a hand-edited list that no file has opens at the nearest line there is
+// (found by the list's fuzz target: a number past int was read with atoi).
+TEST(OpenedFiles, ALineNumberOutsideAnyFileIsHeldToTheNearest)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.Path() + "/opened_files.prj";
+    std::ofstream(file) << "/a.txt, -4\n/b.txt, 99999999999\n/c.txt, -99999999999\n";
+    const std::vector<OpenedFile> read = ReadOpenedFiles(file.c_str());
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].m_line, 0);
+    EXPECT_EQ(read[1].m_line, INT_MAX);
+    EXPECT_EQ(read[2].m_line, 0);
 }

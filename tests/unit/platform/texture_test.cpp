@@ -290,6 +290,9 @@ TEST(Bitmap, AFileShorterThanItsHeaderClaimsIsRefused)
         {"a height of INT_MIN", patched(whole, kHeight, 0x80000000u)},
         {"one byte short", whole.substr(0, whole.size() - 1)},
         {"a palette of four thousand million entries", patched(whole, kOffset, 0xFFFFFFF0u)},
+        // Found by the reader's fuzz target: the pixel bytes claimed overflowed 64 bits.
+        {"2147483632 x 2147483647 pixels",
+         patched(patched(whole, kWidth, 0x7FFFFFF0u), kHeight, 0x7FFFFFFFu)},
     };
     for (const auto& row : rows) {
         const std::string path = WriteFile(folder, "claims.bmp", row.bytes);
