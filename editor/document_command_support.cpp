@@ -36,6 +36,7 @@ void SetViewCursorMargin(Document& doc, float fraction)
 
 namespace {
 
+SCRIVLET_PRINTF_FORMAT(2, 0)
 void ShowStatus(bool error, const char* format, va_list arguments)
 {
     if (!g_statusBar) {

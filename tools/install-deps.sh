@@ -8,6 +8,7 @@ packages="
     libsdl2-dev libx11-dev libpcre2-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     googletest libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     python3 python3-dev
     libcups2-dev libcairo2-dev cups-ipp-utils poppler-utils dbus-daemon
     xvfb xdotool x11-utils xfonts-base xclip

@@ -551,6 +551,7 @@ constexpr int kFormattedMeasureLimit = 999999;
 
 // Draws the formatted text with its left edge at x, its right edge (shift 1) or its centre
 // (shift 1/2) there.
+SCRIVLET_PRINTF_FORMAT(5, 0)
 int DrawFormatted(Font& font, float x, float y, int shiftDivisor, const char* format,
                   va_list arguments)
 {
