@@ -6,6 +6,8 @@
 #include "system/file_path.h"
 #include "system/safe_file_writer.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -23,6 +25,19 @@ std::string HeaderName(const std::string& documentName)
 {
     return documentName.rfind('/', 0) == 0 ? FilePath(documentName.c_str()).m_filename
                                            : documentName;
+}
+
+// Whether the two names lead to one file: spelled alike, or, however spelled ("./", a symbolic
+// link, a second hard link), the same file on disk.
+bool NamesSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return true;
+    }
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -74,7 +89,7 @@ int Printer::BeginPrint(const char* documentName)
     int length = kA4Length;
     CairoPrintPages::Sink sink;
     if (!j.choice.pdfPath.empty()) {
-        if (j.choice.pdfPath == j.documentName) {
+        if (NamesSameFile(j.choice.pdfPath, j.documentName)) {
             return Fail(PrintError::NoJob, "the PDF file would replace the document");
         }
         j.file.emplace(j.choice.pdfPath.c_str());

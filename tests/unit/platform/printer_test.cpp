@@ -286,6 +286,19 @@ TEST_F(PrinterTest, PdfFileIsWrittenWholeOrNotAtAll)
         << g_printer.ErrorDetail();
     m_answer = [](PrintChoice& choice) { choice.pdfPath = "/work/notes.txt"; };
     EXPECT_EQ(Print({"over the document"}), 5);
+
+    // Nor when the document's file is named another way.
+    const std::string document = folder.Path() + "/doc.txt";
+    std::ofstream(document) << "the document's text";
+    std::filesystem::create_symlink(document, folder.Path() + "/link.txt");
+    for (const std::string& other : {folder.Path() + "/./doc.txt", folder.Path() + "/link.txt"}) {
+        m_answer = [&](PrintChoice& choice) { choice.pdfPath = other; };
+        EXPECT_EQ(g_printer.BeginPrint(document.c_str()), 5) << other;
+        EXPECT_FALSE(g_printer.IsPrinting());
+    }
+    std::stringstream kept;
+    kept << std::ifstream(document).rdbuf();
+    EXPECT_EQ(kept.str(), "the document's text");
 }
 
 }  // namespace
