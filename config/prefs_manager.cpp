@@ -52,8 +52,13 @@ bool SplitSettingLine(const std::string& line, std::string* name, std::string* v
     if (at == line.size()) {
         return false;
     }
-    *value = line.substr(at);
-    return true;
+    // A value is a C text: it ends at a NUL, and a carriage return left before one would be
+    // taken for part of the line ending once the value is written back.
+    *value = line.substr(at, line.find('\0', at) - at);
+    while (!value->empty() && value->back() == '\r') {
+        value->pop_back();
+    }
+    return !value->empty();
 }
 
 // The name a saved line stands for: the first run of letters, digits and "."; empty when the

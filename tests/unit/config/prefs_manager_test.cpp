@@ -154,6 +154,16 @@ TEST_F(PrefsManagerTest, StringsFloatsAndNull)
     EXPECT_NE(saved.find("ScrollRate = 2.50\n"), std::string::npos);
 }
 
+// Found by the settings' fuzz target: a carriage return before a NUL stayed in the value, was
+// written back before the line feed, and read back as part of the line ending.
+TEST_F(PrefsManagerTest, AValueEndsAtANulAndTheCarriageReturnsBeforeIt)
+{
+    EXPECT_TRUE(LoadText(std::string("MainFontName = Noto Mono\r\0junk\n", 31)).empty());
+    EXPECT_STREQ(m_prefs.GetString("MainFontName"), "Noto Mono");
+    m_prefs.Save();
+    EXPECT_EQ(ReadBytes(m_path).rfind("MainFontName = Noto Mono\n", 0), 0u);
+}
+
 TEST_F(PrefsManagerTest, SaveKeepsCommentsAndOrderRewritesValuesAndAppendsTheRest)
 {
     LoadText("# my settings\nTabSize = 8\n\nTabSize.cpp = 2\nGone = 1\nTabSize = 5\nMainFontSize = 12");
