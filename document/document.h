@@ -214,6 +214,7 @@ private:
     bool m_linesRunJoined = false;
     std::unique_ptr<LineLoader> m_loader;
     std::string m_loadError;
+    long long m_loadMemoryAvailable = -1;  // bytes free as the load began; -1 when unknown
     LineArena m_arena;
     long long m_textBytes = 0;  // the lines' lengths summed, line endings left out
     bool m_watching = false;  // this document counts as one watcher of m_path

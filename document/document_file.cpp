@@ -18,6 +18,20 @@ namespace {
 constexpr double kLoadSliceSeconds = 0.1;
 constexpr int kLinesBetweenClockReads = 20;
 
+// The text, its line list and the views' copies take somewhat more than the file: a load may
+// take a quarter more memory than the bytes it reads.
+bool FitsInMemory(long long bytes, long long available)
+{
+    return available < 0 || bytes / 4 * 5 <= available;
+}
+
+std::string TooLargeForMemory(long long bytes, long long available)
+{
+    constexpr long long kMegabyte = 1024 * 1024;
+    return "it is larger than the memory available: " + std::to_string(bytes / kMegabyte) +
+           " MB, with " + std::to_string(available / kMegabyte) + " MB free";
+}
+
 }  // namespace
 
 bool Document::StartLoad(const char* path)
@@ -39,14 +53,11 @@ bool Document::StartLoad(const char* path)
         return false;
     }
     m_fileSize = loader->FileSize();
-    // The text, its line list and the views' copies take somewhat more than the file; a file
-    // that cannot fit is refused before it takes the memory every other document needs.
-    const long long available = AvailableMemoryBytes();
-    if (available >= 0 && m_fileSize / 4 * 5 > available) {
-        constexpr long long kMegabyte = 1024 * 1024;
-        m_loadError = "it is larger than the memory available: " +
-                      std::to_string(m_fileSize / kMegabyte) + " MB, with " +
-                      std::to_string(available / kMegabyte) + " MB free";
+    // A file that cannot fit is refused before it takes the memory every other document
+    // needs; one that grows while it is read is held to the same figure.
+    m_loadMemoryAvailable = AvailableMemoryBytes();
+    if (!FitsInMemory(m_fileSize, m_loadMemoryAvailable)) {
+        m_loadError = TooLargeForMemory(m_fileSize, m_loadMemoryAvailable);
         return false;
     }
     m_loader = std::move(loader);
@@ -77,9 +88,16 @@ int Document::ContinueLoad()
             try {
                 result = m_loader->ReadLine(takeLine);
             } catch (const std::bad_alloc&) {
-                // A file that grew past what memory holds while it was read: the load stops
-                // and gives its memory back, and the other documents go on.
+                // The memory ran out all the same: the load stops and gives its memory back,
+                // and the other documents go on.
                 m_loadError = "there is not enough memory for it";
+            }
+            const long long consumed = m_loader->BytesConsumed();
+            if (result != LineLoader::ReadError &&
+                !FitsInMemory(consumed, m_loadMemoryAvailable)) {
+                // A file another program keeps writing to may never end.
+                m_loadError = TooLargeForMemory(consumed, m_loadMemoryAvailable);
+                result = LineLoader::ReadError;
             }
             if (result == LineLoader::ReadError) {
                 if (m_loadError.empty()) {

@@ -3,8 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+long long (*g_availableMemorySource)() = nullptr;
+
+}  // namespace
+
 long long AvailableMemoryBytes()
 {
+    if (g_availableMemorySource) {
+        return g_availableMemorySource();
+    }
     FILE* meminfo = fopen("/proc/meminfo", "re");
     if (!meminfo) {
         return -1;
@@ -22,4 +31,9 @@ long long AvailableMemoryBytes()
     }
     fclose(meminfo);
     return available < 0 ? -1 : available + swapFree;
+}
+
+void SetAvailableMemorySourceForTesting(long long (*source)())
+{
+    g_availableMemorySource = source;
 }

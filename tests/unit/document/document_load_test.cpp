@@ -2,6 +2,7 @@
 
 #include "lib/hi_res_time.h"
 #include "support/ordinary_user.h"
+#include "system/memory_info.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,52 @@ TEST_F(DocumentLoadTest, ALineAsLongAsTheFileIsReadInBoundedSlices)
     EXPECT_GE(slices, 2);
     ASSERT_EQ(document.GetNumLines(), 1);
     EXPECT_EQ(document.GetLine(0), oneLine);
+}
+
+namespace {
+
+// A machine with a megabyte to spare.
+long long OneMegabyteFree()
+{
+    return 1024 * 1024;
+}
+
+}  // namespace
+
+// A file another program keeps writing to may never end: the load stops once it has read more
+// than the memory it found free could hold, whether the growth makes long lines or many.
+TEST_F(DocumentLoadTest, AFileThatGrowsPastTheMemoryFreeWhileItLoadsIsStopped)
+{
+    const struct {
+        const char* what;
+        std::string growth;
+    } rows[] = {
+        {"one long line", std::string(2 * 1024 * 1024, 'g')},
+        {"short lines", [] {
+             std::string lines;
+             while (lines.size() < 2 * 1024 * 1024) {
+                 lines += "a short line\n";
+             }
+             return lines;
+         }()},
+    };
+    SetAvailableMemorySourceForTesting(OneMegabyteFree);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = WriteBytes("growing.log", std::string(1000, 'x') + "\n");
+        Document document;
+        ASSERT_TRUE(document.StartLoad(path.c_str()));
+        std::ofstream(path, std::ios::app | std::ios::binary) << row.growth;
+        int percent = 0;
+        while ((percent = document.ContinueLoad()) >= 0 && percent < 100) {
+        }
+        EXPECT_EQ(percent, -1);
+        EXPECT_FALSE(document.IsLoading());
+        EXPECT_EQ(document.LoadError().rfind("it is larger than the memory available: ", 0), 0u)
+            << document.LoadError();
+        EXPECT_NE(document.LoadError().find(", with 1 MB free"), std::string::npos);
+    }
+    SetAvailableMemorySourceForTesting(nullptr);
 }
 
 TEST_F(DocumentLoadTest, PathIsSplitIntoFolderNameAndExtension)
