@@ -14,11 +14,13 @@
 namespace {
 
 double g_seconds = 0.0;
+double g_step = 0.002;
 
-// Every reading moves the clock on by 2 ms, so a long file takes a while to load.
+// Every reading moves the clock on by a step, 2 ms unless a test says otherwise, so a long file
+// takes a while to load.
 double SteppingClock()
 {
-    g_seconds += 0.002;
+    g_seconds += g_step;
     return g_seconds;
 }
 
@@ -39,6 +41,7 @@ protected:
     }
     ~DocumentLoadingTest() override
     {
+        g_step = 0.002;
         g_syntaxLanguages.clear();
         SetHighResClockSourceForTesting(nullptr);
     }
@@ -63,19 +66,26 @@ protected:
 
 TEST_F(DocumentLoadingTest, EscapeStopsOnlyALoadLongEnoughToShowItsProgress)
 {
+    // A line of eight megabytes is one read for the file but many for the load: with the
+    // clock stepping 50 ms a reading, it lasts long enough for the progress to show.
+    const std::string longLine(8 * 1024 * 1024, 'w');
     const struct {
         const char* what;
         int lines;
         bool escape;
         bool loaded;
+        bool oneLongLine = false;
     } rows[] = {
         {"quick, Escape released", 10, true, true},
         {"slow", 60000, false, true},
         {"slow, Escape released", 60000, true, false},
+        {"one long line, Escape released", 1, true, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string path = WriteLines("file.tst", row.lines);
+        const std::string path =
+            row.oneLongLine ? WriteBytes("file.tst", longLine) : WriteLines("file.tst", row.lines);
+        g_step = row.oneLongLine ? 0.05 : 0.002;
         if (row.escape) {
             m_input->HandleKeyMessage(KeyMessage::KeyUp, KeyCode::Esc);
         }
