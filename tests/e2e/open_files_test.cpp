@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -120,4 +121,34 @@ TEST_F(OpenFiles, EveryArgumentIsAFileWhetherOpenedHereOrHandedOver)
 
     // The editor was asked to end and did so normally: the caller reads success.
     Quit(*editor);
+}
+
+// Opening a FIFO waited for a writer that never came: start-up hung, and later starts timed out
+// on the hand-over. Named on the command line or in the list of the previous run, it is left
+// out, and the files after it open and the editor takes hand-overs.
+TEST_F(OpenFiles, AFifoOnTheCommandLineOrInTheListIsLeftOutAndTheEditorGoesOn)
+{
+    const std::string list = Home() + "/opened_files.prj";
+    const std::string fifo = m_appData.Path() + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY, fifo, m_first});
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == m_first + ", 0\n"; }))
+            << ReadText(list);
+        RunningProgram second({SCRIVLET_BINARY, m_second}, Environment());
+        ASSERT_TRUE(second.WaitForExit(kPatience));
+        EXPECT_EQ(second.ExitCode(), 0) << second.StandardError();
+        Quit(*editor);
+    }
+    {
+        std::ofstream(list) << fifo << ", 0\n" << m_second << ", 0\n";
+        std::unique_ptr<RunningProgram> editor = Start({SCRIVLET_BINARY});
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(list) == m_second + ", 0\n"; }))
+            << ReadText(list);
+        RunningProgram second({SCRIVLET_BINARY, m_first}, Environment());
+        ASSERT_TRUE(second.WaitForExit(kPatience));
+        EXPECT_EQ(second.ExitCode(), 0) << second.StandardError();
+        Quit(*editor);
+        EXPECT_EQ(ReadText(list), m_second + ", 0\n" + m_first + ", 0\n");
+    }
 }
