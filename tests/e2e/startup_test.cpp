@@ -78,6 +78,23 @@ TEST(Startup, MissingFileIsReportedWithTheCommandLineAndExits18)
     }
 }
 
+// A loop of symbolic links is there but cannot be opened: the message gives the system's reason
+// rather than calling the file missing.
+TEST(Startup, APathThatCannotBeExaminedIsReportedWithTheSystemsReason)
+{
+    TemporaryFolder home;
+    const std::string loop = home.Path() + "/loop.txt";
+    std::filesystem::create_symlink("loop.txt", loop);
+    RunningProgram program({SCRIVLET_BINARY, loop}, WithHome(kDisplays[0].environment, home.Path()));
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    EXPECT_EQ(program.ExitCode(), kExitCode);
+    EXPECT_NE(program.StandardError().find("Scrivlet Error\n"
+                                           "Couldn't open specified file:\n\t" + loop +
+                                           " (Too many levels of symbolic links)\n"),
+              std::string::npos)
+        << program.StandardError();
+}
+
 TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
 {
     TemporaryFolder appData;
