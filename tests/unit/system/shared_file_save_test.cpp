@@ -119,6 +119,8 @@ TEST_F(SharedFileSaveTest, AnotherUsersLinkInASharedFolderIsNotFollowed)
 
 // A member of the file's group who saves it must leave it to its owner and group, or the other
 // members lose it. Only root may give a file to another owner, so the file is written in place.
+// The owner's new file takes the group too, though without a set-group-ID folder it is born
+// with the owner's own group.
 TEST_F(SharedFileSaveTest, SavingAGroupsFileKeepsItsOwnerGroupAndMode)
 {
     if (const std::string why = TestAccounts::Unavailable(); !why.empty()) {
@@ -133,14 +135,20 @@ TEST_F(SharedFileSaveTest, SavingAGroupsFileKeepsItsOwnerGroupAndMode)
     const std::string folder = PathOf("team");
     std::filesystem::create_directory(folder);
     chown(folder.c_str(), owner.uid, team);
-    chmod(folder.c_str(), 02770);
     const std::string path = folder + "/plan.txt";
 
-    for (const TestUser* saver : {&member, &owner}) {
-        SCOPED_TRACE(saver->name);
+    const struct {
+        const TestUser* saver;
+        mode_t folderMode;
+    } rows[] = {{&member, 02770}, {&owner, 02770}, {&member, 0770}, {&owner, 0770}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.saver->name << " in a folder of mode " << std::oct
+                                        << row.folderMode);
+        chmod(folder.c_str(), row.folderMode);
         WriteText(path, "old plan", 0660);
         chown(path.c_str(), owner.uid, team);
-        const std::string problems = RunAsUser(*saver, [&] { return Save(path, "new").reason; });
+        const std::string problems =
+            RunAsUser(*row.saver, [&] { return Save(path, "new").reason; });
         EXPECT_EQ(problems, "");
         struct stat status;
         ASSERT_EQ(stat(path.c_str(), &status), 0);
