@@ -438,13 +438,6 @@ std::vector<HandOverListener::Request> HandOverListener::TakeRequestsWithWaiters
         }
         m_state->peers.push_back(Peer{std::move(connection), Clock::now() + kHandOverPeerDeadline, {}});
     }
-    // The oldest have had the longest to send what a start sends at once.
-    auto& waiting = m_state->peers;
-    if (waiting.size() > kMaxWaitingPeers) {
-        waiting.erase(waiting.begin(),
-                      waiting.begin() + static_cast<std::ptrdiff_t>(waiting.size() - kMaxWaitingPeers));
-    }
-
     auto& peers = m_state->peers;
     for (std::size_t index = 0; index < peers.size();) {
         const Progress progress = ReadFrom(peers[index]);
@@ -466,6 +459,13 @@ std::vector<HandOverListener::Request> HandOverListener::TakeRequestsWithWaiters
             }
         }
         peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    // Only connections still waiting once all that arrived was read are dropped: a start taken
+    // before its message came is read first. The oldest have had the longest to send what a
+    // start sends at once.
+    if (peers.size() > kMaxWaitingPeers) {
+        peers.erase(peers.begin(),
+                    peers.begin() + static_cast<std::ptrdiff_t>(peers.size() - kMaxWaitingPeers));
     }
     return paths;
 }

@@ -604,3 +604,36 @@ TEST_F(HandOverTest, IdleConnectionsNeitherPileUpNorKeepARealStartOut)
         close(fd);
     }
 }
+
+// A start whose connection was taken before its message arrived is no idle connection: the
+// crowd that comes after it must not push it out, nor hold it up for a second.
+TEST_F(HandOverTest, AStartTakenBeforeItsMessageIsNotCrowdedOutByIdleConnections)
+{
+    HandOverListener listener;
+    ASSERT_TRUE(listener.Listen(SocketPath()));
+    const int start = Connect(SocketPath());
+    ASSERT_GE(start, 0);
+    EXPECT_TRUE(listener.TakeRequests().empty());
+
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(Connect(SocketPath()));
+        ASSERT_GE(idle.back(), 0);
+    }
+    EXPECT_TRUE(listener.TakeRequests().empty());
+    const std::string path = "/sent/late.txt";
+    const std::string message =
+        Message(kHandOverIdentifier, static_cast<std::uint32_t>(path.size() + 1), path + '\0');
+    ASSERT_EQ(send(start, message.data(), message.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(message.size()));
+    const auto sent = Clock::now();
+    EXPECT_EQ(WaitForRequests(listener, std::chrono::seconds(2)), std::vector<std::string>{path});
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    std::uint32_t answer = 1;
+    EXPECT_EQ(recv(start, &answer, sizeof(answer), MSG_DONTWAIT), 4);
+    EXPECT_EQ(answer, 0u);
+    close(start);
+    for (const int fd : idle) {
+        close(fd);
+    }
+}
