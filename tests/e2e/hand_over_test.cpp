@@ -1,6 +1,7 @@
 #include "e2e/program_runner.h"
 #include "support/temporary_folder.h"
 #include "support/wait_until.h"
+#include "system/single_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -166,4 +168,31 @@ TEST_F(HandOver, ThreeStartsAtTheSameMomentLeaveOneEditorWithEveryFile)
     for (const std::string& file : files) {
         EXPECT_NE(opened.find(file), std::string::npos) << opened;
     }
+}
+
+// An idle editor sleeps in the window's event wait: a start that knocks must wake it at once,
+// not at its next idle frame up to 200 ms later.
+TEST_F(HandOver, AnIdleEditorAnswersAHandOverAtOnce)
+{
+    std::unique_ptr<RunningProgram> editor = StartListeningEditor({SCRIVLET_BINARY});
+    std::vector<std::chrono::steady_clock::duration> waits;
+    for (int i = 0; i < 9; ++i) {
+        // Idle again by then; the odd steps spread the knocks over the idle frames' period, so
+        // that a wake-up by that frame alone would make some of them wait long.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400 + 23 * i));
+        const auto before = std::chrono::steady_clock::now();
+        int reply = -1;
+        ASSERT_EQ(HandOverToRunningInstance(SocketPath(), m_file, &reply),
+                  HandOverOutcome::Answered);
+        waits.push_back(std::chrono::steady_clock::now() - before);
+        EXPECT_EQ(reply, 0);
+    }
+    std::sort(waits.begin(), waits.end());
+    EXPECT_LT(waits[waits.size() / 2], std::chrono::milliseconds(40))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(waits[waits.size() / 2]).count()
+        << " ms";
+
+    editor->Signal(SIGTERM);
+    ASSERT_TRUE(editor->WaitForExit(kPatience));
+    EXPECT_EQ(editor->ExitCode(), kExitCode) << editor->StandardError();
 }
