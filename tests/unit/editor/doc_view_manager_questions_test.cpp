@@ -3,6 +3,7 @@
 
 #include "gui/command_prompt.h"
 #include "gui/edit_box.h"
+#include "gui/status_bar_sources.h"
 #include "lib/key_codes.h"
 #include "system/file_update_watcher.h"
 
@@ -346,4 +347,46 @@ TEST_F(DocViewManagerQuestionsTest, ReloadFromTheFileListTakesEverySelectedFile)
         texts.push_back(std::string(m_dvm->GetDocument(i).GetLine(0)));
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"changed", "beta", "changed"}));
+}
+
+// A file another program changed or removed is marked "!" in the title; the status bar says
+// which. Saving over another program's change asks first; a removed file is simply written
+// again.
+TEST_F(DocViewManagerQuestionsTest, AFileChangedOrDeletedOnDiskIsMarkedAndOnlyAChangeAsksBeforeASave)
+{
+    const std::string overwrite =
+        "File has been externally modified since it was opened.\nDo you want to overwrite it?";
+    const struct {
+        const char* what;
+        bool deleted;
+        std::vector<std::string> questions;
+    } rows[] = {
+        {"changed", false, {overwrite}},
+        {"deleted", true, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = File(std::string(row.what) + ".txt", "ours\n");
+        m_dvm->Open(path.c_str());
+        Type("x");
+        if (row.deleted) {
+            std::filesystem::remove(path);
+            g_fileUpdateWatcher.GetModTimeForce(path.c_str());
+        } else {
+            ChangeOnDisk(path, "theirs\n");
+        }
+        Step();
+        EXPECT_EQ(m_dvm->m_title, "Scrivlet - [" + path + " *!]");
+        DocView* view = m_dvm->GetCurrentView();
+        ASSERT_TRUE(g_describeDocumentStatus);
+        EXPECT_EQ(g_describeDocumentStatus(*view).m_deletedOnDisk, row.deleted);
+
+        QueueMessageDialogAnswer(ResultYes);
+        Send("Save");
+        EXPECT_EQ(Questions(), row.questions);
+        ClearMessageDialogAnswers();
+        EXPECT_EQ(ReadAll(path), "xours\n");
+        Step();
+        EXPECT_EQ(m_dvm->m_title, "Scrivlet - [" + path + "]");
+    }
 }
