@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -314,6 +316,36 @@ TEST_F(DocViewManagerTest, DroppedAndHandedOverFilesOpenThroughTheWindow)
     m_windows->m_fileOpenHandler->OpenFileRequest(a.c_str());
     EXPECT_EQ(CurrentPath(), a);
     EXPECT_EQ(GetCurrentDocView(), m_dvm->GetCurrentView());
+}
+
+// A file handed over, dropped or named that cannot be opened leaves no document, and the status
+// bar gives the system's reason (a FIFO once hung the editor, a loop of links was "missing").
+TEST_F(DocViewManagerTest, AFileThatCannotBeOpenedSaysWhyOnTheStatusBar)
+{
+    const std::string fifo = m_folder.Path() + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = m_folder.Path() + "/loop.txt";
+    std::filesystem::create_symlink("loop.txt", loop);
+    const std::string folder = m_folder.Path() + "/folder";
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string path;
+        const char* reason;
+    } rows[] = {
+        {fifo, "it is not a regular file"},
+        {loop, "Too many levels of symbolic links"},
+        {folder, "it is a folder"},
+        {m_folder.Path() + "/missing.txt", "No such file or directory"},
+    };
+    const int documents = m_dvm->NumDocs();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        m_windows->m_fileOpenHandler->OpenFileRequest(row.path.c_str());
+        EXPECT_EQ(std::string(g_statusBar->m_message),
+                  "Couldn't open file " + row.path + " (" + row.reason + ")");
+        EXPECT_TRUE(g_statusBar->m_isError);
+        EXPECT_EQ(m_dvm->NumDocs(), documents);
+    }
 }
 
 namespace {
