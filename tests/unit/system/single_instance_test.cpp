@@ -637,3 +637,20 @@ TEST_F(HandOverTest, AStartTakenBeforeItsMessageIsNotCrowdedOutByIdleConnections
         close(fd);
     }
 }
+
+// An editor whose socket another start has since replaced (after a clean-up took the path from
+// it) leaves the new socket in place when it ends.
+TEST_F(HandOverTest, AnEditorWhoseSocketWasReplacedLeavesTheNewOneAtItsEnd)
+{
+    auto first = std::make_unique<HandOverListener>();
+    ASSERT_TRUE(first->Listen(SocketPath()));
+    ASSERT_EQ(unlink(SocketPath().c_str()), 0);
+    HandOverListener second;
+    ASSERT_TRUE(second.Listen(SocketPath()));
+    first.reset();
+
+    const pid_t child = HandOverFromChild(SocketPath(), "/to/the/second.txt");
+    EXPECT_EQ(WaitForRequests(second, std::chrono::seconds(5)),
+              std::vector<std::string>{"/to/the/second.txt"});
+    EXPECT_EQ(ExitCodeOf(child), 0);
+}
