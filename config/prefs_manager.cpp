@@ -17,6 +17,10 @@ PrefsManager* g_prefsManager = nullptr;
 namespace {
 
 constexpr int kValueBufferSize = 4096;
+// Each "Name.language" line of the file is a setting of its own, and the settings' table holds
+// at most 32768. The file may fill half of that, which leaves the rest to the settings the
+// editor registers and the rows the Settings page adds.
+constexpr int kMostLanguageSettingsRead = 16384;
 
 bool IsWhiteSpace(char c)
 {
@@ -199,6 +203,12 @@ bool PrefsManager::LoadSettingLine(const std::string& line, ProblemList* problem
                       "\n");
         return false;
     }
+    if (created && m_languageSettingsRead >= kMostLanguageSettingsRead) {
+        problems->Add("Local settings file holds more than " +
+                      std::to_string(kMostLanguageSettingsRead) +
+                      " language settings: left out " + Excerpt(line));
+        return false;
+    }
     // The line stays, so that a save writes the setting's value in its place.
     if (!setting->Accepts(value.c_str())) {
         problems->Add("Local settings file contained out of range value:" + Excerpt(line) +
@@ -208,6 +218,7 @@ bool PrefsManager::LoadSettingLine(const std::string& line, ProblemList* problem
     setting->FromString(value.c_str());
     if (created) {
         m_settings.PutData(name.c_str(), created.release());
+        ++m_languageSettingsRead;
     }
     return true;
 }

@@ -58,6 +58,7 @@ private:
 
     std::string m_filename;
     CachedList<char*> m_lines;  // every line read, in file order; owned
+    int m_languageSettingsRead = 0;  // "Name.language" settings the file added
 };
 
 extern PrefsManager* g_prefsManager;

@@ -211,3 +211,27 @@ TEST_F(PrefsManagerTest, AnswersGetIntByCommandAndNothingElse)
     EXPECT_STREQ(tabSize.get(), "4");
     EXPECT_EQ(router.SendCommand("Test", "LocalSettings", "Anything", nullptr), g_nothing);
 }
+
+// Each "Name.language" line makes a setting of its own; a file of more than the table can
+// hold once raised the fatal box at every start. Those past the limit are left out, named in
+// the file's one warning, and the lines after them still count.
+TEST_F(PrefsManagerTest, LanguageSettingsPastWhatTheTableHoldsAreLeftOutWithOneWarning)
+{
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        text += "TabSize.language" + std::to_string(i) + " = 3\n";
+    }
+    text += "TabSize = 5\n";
+    const auto warnings = LoadText(text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Local settings file holds more than ", 0), 0u) << warnings[0];
+    EXPECT_EQ(m_prefs.GetInt("TabSize"), 5);
+    LanguageSettings first;
+    first.m_name = "language0";
+    EXPECT_EQ(m_prefs.GetInt("TabSize", &first), 3);
+
+    m_prefs.Save();
+    const std::string saved = ReadBytes(m_path);
+    EXPECT_NE(saved.find("TabSize.language0 = 3\n"), std::string::npos);
+    EXPECT_EQ(saved.find("TabSize.language39999 "), std::string::npos);
+}
