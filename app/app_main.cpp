@@ -8,6 +8,7 @@
 #include "config/settings_folder.h"
 #include "config/widget_history.h"
 #include "editor/breakpoints_manager.h"
+#include "editor/crash_recovery.h"
 #include "editor/debugger.h"
 #include "editor/gutter_marks.h"
 #include "editor/doc_view_manager.h"
@@ -138,6 +139,8 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose,
     g_recentFilePaths = [] { return g_recentFiles.Paths(); };
     g_menuItemStateRules = EditorMenuItemState;
     CreateMainLayout(*guiManager);
+    // Made after the layout so that it goes before the documents do.
+    GlobalManager<CrashRecovery> crashRecovery(g_crashRecovery, g_homeDir);
     // 17. the documents: the previous run's files, then `files`, else one untitled document
     // that the first file opened replaces while it has no changes
     if (DocViewManager* documents = g_docViewManager) {
@@ -148,6 +151,8 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose,
         for (const std::string& file : files) {
             waitedFor.push_back(documents->OpenFileToWaitFor(file.c_str()));
         }
+        // What an editor that ended without cleaning up kept of its unsaved text.
+        crashRecovery->OfferRestore(*documents);
         if (endWhenFilesClose && !waitedFor.empty()) {
             mainLoop.m_endWhen = [documents, waitedFor] {
                 return std::none_of(waitedFor.begin(), waitedFor.end(),

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "editor/crash_recovery.h"
 #include "editor/debugger.h"
 #include "gui/gui_manager.h"
 #include "lib/frame_rate_counter.h"
@@ -72,6 +73,10 @@ void MainLoop::Advance()
     if (g_debugger) {
         ProfileSection section("Debugger");
         g_debugger->Poll(now);
+    }
+    if (g_crashRecovery) {
+        ProfileSection section("CrashRecovery");
+        g_crashRecovery->Advance(now);
     }
 
     g_profiler.Advance();

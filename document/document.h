@@ -2,6 +2,7 @@
 
 #include "document/document_line.h"
 #include "document/line_arena.h"
+#include "document/text_journal.h"
 #include "document/undo_record.h"
 #include "lib/cached_list.h"
 #include "system/file_path.h"
@@ -137,6 +138,12 @@ public:
     bool ReplaceInLine(int x, int y, int length, std::string_view text);
     void InsertNoUndo(int x, int y, char c);
     char DeleteNoUndo(int x, int y);
+    // The `length` bytes at (x, y) become `text`, with no undo record; the range must lie
+    // within the line.
+    void ReplaceNoUndo(int x, int y, int length, std::string_view text);
+    // Leaves one empty line, with no undo record and no line listener told: for a document
+    // whose text is about to be built afresh.
+    void ClearTextNoUndo();
     void StartUndoGroup();
     void EndUndoGroup();
     bool Undo(int* outX, int* outY);
@@ -175,6 +182,8 @@ public:
 
     // Grows with every change to the text, undo and redo included.
     unsigned m_changeCount = 0;
+    // Told of every change to the text; may be null.
+    std::unique_ptr<TextJournal> m_journal;
 
     bool m_forceNewUndoRecord = true;
     bool m_inUndoGroup = false;

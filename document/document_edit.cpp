@@ -94,10 +94,25 @@ bool Document::ReplaceInLine(int x, int y, int length, std::string_view text)
     record->SetReplacement(LineAt(y).Text().substr(static_cast<size_t>(x),
                                                    static_cast<size_t>(length)),
                            text);
+    ReplaceNoUndo(x, y, length, text);
+    return true;
+}
+
+void Document::ReplaceNoUndo(int x, int y, int length, std::string_view text)
+{
     LineAt(y).Replace(x, length, text);
     m_textBytes += static_cast<long long>(text.size()) - length;
     ++m_changeCount;
-    return true;
+    if (m_journal) {
+        m_journal->Replaced(x, y, length, text);
+    }
+}
+
+void Document::ClearTextNoUndo()
+{
+    ReleaseAllLines();
+    PutData(DocumentLine());
+    ++m_changeCount;
 }
 
 void Document::InsertNoUndo(int x, int y, char c)
@@ -108,12 +123,16 @@ void Document::InsertNoUndo(int x, int y, char c)
     if (!IsLineBreak(c)) {
         line.Insert(x, c);
         ++m_textBytes;
-        return;
+    } else {
+        const DocumentLine tail =
+            DocumentLine::FromText(line.Text().substr(static_cast<size_t>(x)));
+        line.Truncate(x);
+        PutDataAtIndex(tail, y + 1);
+        TellLineInserted(y);
     }
-    const DocumentLine tail = DocumentLine::FromText(line.Text().substr(static_cast<size_t>(x)));
-    line.Truncate(x);
-    PutDataAtIndex(tail, y + 1);
-    TellLineInserted(y);
+    if (m_journal) {
+        m_journal->Inserted(x, y, c);
+    }
 }
 
 void Document::Delete(int x, int y)
@@ -178,13 +197,20 @@ char Document::DeleteNoUndo(int x, int y)
         next.Release();
         RemoveData(y + 1);
         TellLinesJoined(y);
+        if (m_journal) {
+            m_journal->Deleted(x, y);
+        }
         return kCarriageReturn;
     }
     if (x >= length) {
         return 0;
     }
     --m_textBytes;
-    return line.Erase(x);
+    const char erased = line.Erase(x);
+    if (m_journal) {
+        m_journal->Deleted(x, y);
+    }
+    return erased;
 }
 
 void Document::StartUndoGroup()
@@ -223,11 +249,8 @@ bool Document::Undo(int* outX, int* outY)
             *outY = record->m_y;
             break;
         case UndoRecord::Replaced:
-            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Added().size()),
-                                        record->Removed());
-            m_textBytes += static_cast<long long>(record->Removed().size()) -
-                           static_cast<long long>(record->Added().size());
-            ++m_changeCount;
+            ReplaceNoUndo(record->m_x, record->m_y, static_cast<int>(record->Added().size()),
+                          record->Removed());
             *outX = record->m_x + static_cast<int>(record->Removed().size());
             *outY = record->m_y;
             break;
@@ -270,11 +293,8 @@ bool Document::Redo(int* outX, int* outY)
             }
             break;
         case UndoRecord::Replaced:
-            LineAt(record->m_y).Replace(record->m_x, static_cast<int>(record->Removed().size()),
-                                        record->Added());
-            m_textBytes += static_cast<long long>(record->Added().size()) -
-                           static_cast<long long>(record->Removed().size());
-            ++m_changeCount;
+            ReplaceNoUndo(record->m_x, record->m_y, static_cast<int>(record->Removed().size()),
+                          record->Added());
             *outX = record->m_x + static_cast<int>(record->Added().size());
             *outY = record->m_y;
             break;

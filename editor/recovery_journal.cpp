@@ -1,0 +1,228 @@
+#include "editor/recovery_journal.h"
+
+#include "document/document.h"
+#include "editor/recovery_store.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+bool SameVersion(const FileStamp& a, const FileStamp& b)
+{
+    return a.m_exists == b.m_exists && a.m_size == b.m_size && a.m_seconds == b.m_seconds &&
+           a.m_nanoseconds == b.m_nanoseconds;
+}
+
+bool IsUntitled(const Document& doc)
+{
+    return doc.m_path.m_directory.empty();
+}
+
+bool IsEmpty(Document& doc)
+{
+    return doc.GetNumLines() == 1 && doc.GetLine(0).empty();
+}
+
+}  // namespace
+
+RecoveryJournal::RecoveryJournal(Document& doc, RecoveryStore& store, std::string fileName,
+                                 bool snapshotFirst)
+    : m_doc(doc),
+      m_store(store),
+      m_fileName(std::move(fileName)),
+      m_recordedLineEnding(doc.m_lineEnding),
+      m_recordedEncoding(doc.m_encoding),
+      m_seenChangeCount(doc.m_changeCount)
+{
+    Rebase();
+    // Text that differs from the base, or an untitled document made with text of its own.
+    if (snapshotFirst || doc.IsModified() || (IsUntitled(doc) && !IsEmpty(doc))) {
+        m_snapshotWanted = true;
+        m_unwritten = true;
+    }
+}
+
+RecoveryJournal::~RecoveryJournal()
+{
+    if (m_fileQueued) {
+        m_store.Remove(m_fileName);
+    }
+}
+
+void RecoveryJournal::Rebase()
+{
+    if (m_fileQueued) {
+        m_store.Remove(m_fileName);
+        m_fileQueued = false;
+    }
+    m_edits.clear();
+    m_unwritten = false;
+    m_snapshotWanted = false;
+    m_snapshotLine = -1;
+    m_snapshot.clear();
+    m_journalBytes = 0;
+    m_base = RecoveryHeader();
+    m_base.path = m_doc.m_path.m_fullPath;
+    m_base.untitled = IsUntitled(m_doc);
+    m_base.base = m_base.untitled ? RecoveryHeader::Base::None : RecoveryHeader::Base::File;
+    m_base.stamp = m_doc.m_diskStamp;
+    m_base.lineEnding = m_recordedLineEnding = m_doc.m_lineEnding;
+    m_base.encoding = m_recordedEncoding = m_doc.m_encoding;
+}
+
+void RecoveryJournal::KeepBase()
+{
+    if (m_doc.m_path.m_fullPath != m_base.path || !SameVersion(m_doc.m_diskStamp, m_base.stamp)) {
+        Rebase();
+    }
+}
+
+void RecoveryJournal::Inserted(int x, int y, char c)
+{
+    KeepBase();
+    m_unwritten = true;
+    if (!m_edits.empty()) {
+        RecoveryEdit& last = m_edits.back();
+        if (last.kind == RecoveryEdit::Kind::Insert && last.y == y &&
+            last.x + static_cast<int>(last.text.size()) == x) {
+            last.text.push_back(c);
+            return;
+        }
+    }
+    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Insert, x, y, 0, 0, std::string(1, c)});
+}
+
+void RecoveryJournal::Deleted(int x, int y)
+{
+    KeepBase();
+    m_unwritten = true;
+    if (!m_edits.empty()) {
+        RecoveryEdit& last = m_edits.back();
+        if (last.kind == RecoveryEdit::Kind::Delete && last.y == y) {
+            // A second delete tells a Delete-key run (same place) from a Backspace run.
+            if (last.count == 1 && (x == last.x || x == last.x - 1)) {
+                last.step = last.x - x;
+            }
+            if (x == last.x - last.count * last.step) {
+                ++last.count;
+                return;
+            }
+        }
+    }
+    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Delete, x, y, 1, 0, std::string()});
+}
+
+void RecoveryJournal::Replaced(int x, int y, int length, std::string_view text)
+{
+    KeepBase();
+    m_unwritten = true;
+    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Replace, x, y, length, 0, std::string(text)});
+}
+
+void RecoveryJournal::WriteFailed()
+{
+    m_fileQueued = false;
+    m_snapshotWanted = true;
+    m_unwritten = true;
+}
+
+void RecoveryJournal::Advance(double now, bool promptly)
+{
+    KeepBase();
+    if (m_doc.m_changeCount != m_seenChangeCount) {
+        m_seenChangeCount = m_doc.m_changeCount;
+        m_lastChangeTime = now;
+    }
+    if (m_doc.m_lineEnding != m_recordedLineEnding || m_doc.m_encoding != m_recordedEncoding) {
+        m_recordedLineEnding = m_doc.m_lineEnding;
+        m_recordedEncoding = m_doc.m_encoding;
+        m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Style, m_recordedLineEnding,
+                                       m_recordedEncoding == Document::Encoding::Windows1252,
+                                       0, 0, std::string()});
+        m_unwritten = true;
+        m_lastChangeTime = now;
+    }
+    // Back at the saved text: nothing to recover. An untitled document counts only when
+    // empty, as it began.
+    if (!m_doc.IsModified() && (m_fileQueued || m_unwritten) &&
+        (!IsUntitled(m_doc) || IsEmpty(m_doc))) {
+        Rebase();
+        return;
+    }
+    if (!m_unwritten || (!promptly && now - m_lastChangeTime < kQuietSeconds)) {
+        return;
+    }
+    if (m_snapshotLine >= 0 || SnapshotNeeded()) {
+        const double deadline =
+            promptly ? std::numeric_limits<double>::infinity() : now + kSnapshotSliceSeconds;
+        ContinueSnapshot(deadline);
+        return;
+    }
+    WriteEdits();
+}
+
+bool RecoveryJournal::SnapshotNeeded()
+{
+    if (m_snapshotWanted) {
+        return true;
+    }
+    // Edits made on a version of the file that is gone could never be replayed.
+    if (m_base.base == RecoveryHeader::Base::File &&
+        (m_doc.IsChangedOnDisk() || m_doc.IsDeletedOnDisk() || !m_base.stamp.m_exists)) {
+        return true;
+    }
+    long long pending = 0;
+    for (const RecoveryEdit& edit : m_edits) {
+        pending += 24 + static_cast<long long>(edit.text.size());
+    }
+    const long long limit = std::max(2 * m_doc.GetSizeOnDisk(), kMinimumJournalBytes);
+    return m_journalBytes + pending > limit;
+}
+
+bool RecoveryJournal::ContinueSnapshot(double deadline)
+{
+    if (m_snapshotLine < 0 || m_doc.m_changeCount != m_snapshotChangeCount ||
+        m_doc.m_lineEnding != m_recordedLineEnding || m_doc.m_encoding != m_recordedEncoding) {
+        RecoveryHeader header = m_base;
+        header.base = RecoveryHeader::Base::Snapshot;
+        header.stamp = m_doc.m_diskStamp;
+        header.lineEnding = m_doc.m_lineEnding;
+        header.encoding = m_doc.m_encoding;
+        m_snapshot = EncodeRecoveryHeader(header);
+        m_snapshotLine = 0;
+        m_snapshotChangeCount = m_doc.m_changeCount;
+    }
+    if (!AppendSnapshotLines(&m_snapshot, m_doc, &m_snapshotLine, deadline)) {
+        return false;
+    }
+    m_store.Write(m_fileName, std::move(m_snapshot));
+    m_snapshot.clear();
+    m_snapshotLine = -1;
+    m_fileQueued = true;
+    m_base.base = RecoveryHeader::Base::Snapshot;
+    m_edits.clear();
+    m_journalBytes = 0;
+    m_unwritten = false;
+    m_snapshotWanted = false;
+    return true;
+}
+
+void RecoveryJournal::WriteEdits()
+{
+    std::string bytes = m_fileQueued ? std::string() : EncodeRecoveryHeader(m_base);
+    const size_t headerBytes = bytes.size();
+    for (const RecoveryEdit& edit : m_edits) {
+        AppendRecoveryEdit(&bytes, edit);
+    }
+    m_journalBytes += static_cast<long long>(bytes.size() - headerBytes);
+    m_edits.clear();
+    m_unwritten = false;
+    if (m_fileQueued) {
+        m_store.Append(m_fileName, std::move(bytes));
+    } else {
+        m_store.Write(m_fileName, std::move(bytes));
+        m_fileQueued = true;
+    }
+}
