@@ -10,7 +10,11 @@ int main(int argc, char** argv)
     if (IsMessageBoxStart(argc, argv)) {
         RunMessageBoxStart(argc, argv);
     }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (PrintVersionIfAsked(arguments)) {
+        return 0;
+    }
     ReportDiagnosticsInMessageBoxes();
     InitialiseHomeFolder();
-    return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
+    return RunProgram(arguments);
 }

@@ -10,6 +10,7 @@
 #include "system/single_instance.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -38,10 +39,21 @@ const char kUsageText[] =
     "\n"
     "Options:\n"
     "\t--help\t\tShow this help message.\n"
+    "\t--version\tShow the version of the Scrivlet and exit.\n"
     "\t--new-instance\tDon't attempt to open the specified file in an\n"
     "\t\t\texisting instance of the Scrivlet.\n"
     "\t--wait\t\tReturn only when the file's document is closed, so\n"
     "\t\t\tthe Scrivlet can serve as EDITOR for git and other tools.\n";
+
+bool PrintVersionIfAsked(const std::vector<std::string>& arguments)
+{
+    const ProgramArguments request = ParseProgramArguments(arguments);
+    if (!request.showVersion || request.showUsage) {
+        return false;
+    }
+    std::fputs("scrivlet " SCRIVLET_VERSION "\n", stdout);
+    return true;
+}
 
 std::string JoinArguments(const std::vector<std::string>& arguments)
 {
@@ -67,6 +79,8 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& arguments
                 request.newInstance = true;
             } else if (StringEqualsNoCase(argument.c_str(), "--wait")) {
                 request.wait = true;
+            } else if (StringEqualsNoCase(argument.c_str(), "--version")) {
+                request.showVersion = true;
             } else {
                 request.showUsage = true;
             }

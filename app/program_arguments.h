@@ -10,11 +10,17 @@ struct ProgramArguments {
     bool showUsage = false;    // "--help", or an option the editor does not know
     bool newInstance = false;  // "--new-instance" (any case)
     bool wait = false;         // "--wait" (any case): return once the files' documents close
+    bool showVersion = false;  // "--version" (any case)
     std::vector<std::string> files;
 };
 
 extern const char kUsageCaption[];
 extern const char kUsageText[];
+
+// With "--version" among the options, and no option the usage answers, prints "scrivlet
+// <version>" on standard output and returns true. It runs before the settings folder is looked for, so that
+// it works wherever the program is installed or packaged, with or without a home folder.
+bool PrintVersionIfAsked(const std::vector<std::string>& arguments);
 
 // The arguments, without the program's name, as one line for messages that quote it.
 std::string JoinArguments(const std::vector<std::string>& arguments);

@@ -12,6 +12,7 @@ packages="
     python3 python3-dev
     libcups2-dev libcairo2-dev cups-ipp-utils poppler-utils dbus-daemon
     xvfb xdotool x11-utils xfonts-base xclip
+    desktop-file-utils appstream groff-base dpkg-dev
 "
 
 missing=""

@@ -5,11 +5,20 @@ The gutter and tab icons are 16 x 16; the window icon "scrivlet_32x32.bmp" is 32
 
 Magenta (255, 0, 255) is the transparent colour. Run from the repository root:
     python3 tools/make-icons.py
+
+With --hicolor FOLDER it writes the desktop's icons instead, from the same drawing as the
+window icon: FOLDER/<N>x<N>/apps/scrivlet.png for each size desktops ask for, and
+FOLDER/scalable/apps/scrivlet.svg. The build does this; the output depends on nothing but
+this file.
 """
 
+import argparse
 import math
 import struct
+import zlib
 from pathlib import Path
+
+HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
 
 SIZE = 16
 MAGENTA = (255, 0, 255)
@@ -122,7 +131,104 @@ def window_icon():
     return pixels
 
 
+def coverage(start, end, cell):
+    """How much of the source cell [cell, cell + 1) the span [start, end) covers."""
+    return max(0.0, min(end, cell + 1) - max(start, cell))
+
+
+def resample(pixels, size):
+    """The drawing as size x size straight-alpha RGBA rows, each output pixel the area-weighted
+    mean of the source cells under it; magenta cells are transparent. Sizes that are whole
+    multiples of the drawing keep its hard pixel edges."""
+    source = len(pixels)
+    scale = source / size
+    spans = []
+    for i in range(size):
+        start, end = i * scale, (i + 1) * scale
+        cells = range(math.floor(start), min(source, math.ceil(end)))
+        spans.append([(c, coverage(start, end, c) / scale) for c in cells])
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            red = green = blue = alpha = 0.0
+            for sy, wy in spans[y]:
+                for sx, wx in spans[x]:
+                    colour = pixels[sy][sx]
+                    if colour == MAGENTA:
+                        continue
+                    weight = wy * wx
+                    alpha += weight
+                    red += colour[0] * weight
+                    green += colour[1] * weight
+                    blue += colour[2] * weight
+            if alpha <= 0.0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((round(red / alpha), round(green / alpha), round(blue / alpha),
+                            round(255 * min(alpha, 1.0))))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, rows):
+    """rows: top row first, each of equally many (r, g, b, a) tuples."""
+    width, height = len(rows[0]), len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                     chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_svg(path, pixels):
+    """One rectangle per run of a colour along a row: the drawing itself, at any size."""
+    size = len(pixels)
+    shapes = []
+    for y, row in enumerate(pixels):
+        x = 0
+        while x < size:
+            colour = row[x]
+            end = x
+            while end < size and row[end] == colour:
+                end += 1
+            if colour != MAGENTA:
+                fill = "#%02x%02x%02x" % colour
+                shapes.append(f'  <rect x="{x}" y="{y}" width="{end - x}" height="1" fill="{fill}"/>')
+            x = end
+    path.write_text(
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
+        f'viewBox="0 0 {size} {size}" shape-rendering="crispEdges">\n' +
+        "\n".join(shapes) + "\n</svg>\n")
+
+
+def write_hicolor(folder):
+    drawing = window_icon()
+    for size in HICOLOR_SIZES:
+        apps = folder / f"{size}x{size}" / "apps"
+        apps.mkdir(parents=True, exist_ok=True)
+        write_png(apps / "scrivlet.png", resample(drawing, size))
+    apps = folder / "scalable" / "apps"
+    apps.mkdir(parents=True, exist_ok=True)
+    write_svg(apps / "scrivlet.svg", drawing)
+
+
 def main():
+    parser = argparse.ArgumentParser(description="Draws the editor's icons.")
+    parser.add_argument("--hicolor", type=Path, metavar="FOLDER",
+                        help="write the desktop's icon theme files under FOLDER")
+    arguments = parser.parse_args()
+    if arguments.hicolor is not None:
+        write_hicolor(arguments.hicolor)
+        return
     folder = Path("data/icons")
     folder.mkdir(parents=True, exist_ok=True)
     icons = {

@@ -53,7 +53,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts)
 }  // namespace
 
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
-                               const std::map<std::string, std::string>& environment)
+                               const std::map<std::string, std::string>& environment,
+                               const std::string& workingFolder)
 {
     std::vector<std::string> argumentTexts = arguments;
     std::vector<std::string> environmentTexts = BuildEnvironment(environment);
@@ -70,6 +71,9 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) {
+            _exit(127);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

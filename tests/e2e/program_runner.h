@@ -9,9 +9,10 @@ class RunningProgram
 {
 public:
     // `environment` changes the inherited environment: a value sets a variable, an empty
-    // value removes it.
+    // value removes it. The program starts in `workingFolder`, or in the test's own folder.
     RunningProgram(const std::vector<std::string>& arguments,
-                   const std::map<std::string, std::string>& environment);
+                   const std::map<std::string, std::string>& environment,
+                   const std::string& workingFolder = std::string());
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

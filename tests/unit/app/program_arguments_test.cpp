@@ -50,6 +50,29 @@ TEST(ProgramArguments, EachArgumentIsAFileOrAnOptionUntilADoubleDash)
     }
 }
 
+// "--version" is an option like the others: it ends nothing, and after "--" it is a name.
+TEST(ProgramArguments, VersionIsAskedForByTheOptionAloneOrAmongOthers)
+{
+    struct Row {
+        Arguments arguments;
+        bool showVersion;
+        bool showUsage;
+    };
+    const Row rows[] = {
+        {{"--version"}, true, false},
+        {{"notes.txt", "--VERSION", "--wait"}, true, false},
+        {{"--version", "--help"}, true, true},
+        {{"--", "--version"}, false, false},
+        {{"--version=1"}, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(JoinArguments(row.arguments));
+        const ProgramArguments request = ParseProgramArguments(row.arguments);
+        EXPECT_EQ(request.showVersion, row.showVersion);
+        EXPECT_EQ(request.showUsage, row.showUsage);
+    }
+}
+
 TEST(ProgramArguments, RelativeNamesAreJoinedToTheFolderTheyWereGivenIn)
 {
     EXPECT_EQ(MakeFullPath("notes.txt", "/home/me/src"), "/home/me/src/notes.txt");
