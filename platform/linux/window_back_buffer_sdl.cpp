@@ -4,16 +4,21 @@
 
 #include "lib/main_loop_link.h"
 #include "platform/back_buffer.h"
+#include "platform/frame_changes.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 void WindowManager::CreateBackBuffer()
 {
     g_backBuffer.Resize(m_width, m_height);
+    if (m_window) {
+        m_window->shownStale = true;
+    }
     m_clipX = 0;
     m_clipY = 0;
     m_clipW = m_width;
@@ -31,7 +36,8 @@ void WindowManager::Flip()
         return;
     }
     // The window's own surface is the one SDL hands to the display (shared memory on X), so
-    // a frame costs one copy of the back buffer and the upload.
+    // it holds the picture last shown: only what differs from it is copied and sent, and an
+    // unchanged frame sends nothing. After a resize or an exposure the window is sent whole.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window->window.get());
     if (!surface || SDL_LockSurface(surface) != 0) {
         return;
@@ -39,23 +45,46 @@ void WindowManager::Flip()
     const int width = std::min(g_backBuffer.Width(), surface->w);
     const int height = std::min(g_backBuffer.Height(), surface->h);
     const uint32_t* source = g_backBuffer.Pixels();
-    const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const size_t sourceStride = static_cast<size_t>(g_backBuffer.Width());
+    const bool sameLayout = (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                             surface->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                            surface->pitch % static_cast<int>(sizeof(uint32_t)) == 0;
+    const bool whole = !sameLayout || m_window->shownStale || surface != m_window->shownSurface ||
+                       surface->w != m_window->shownWidth || surface->h != m_window->shownHeight;
+    std::vector<PixelRect> changed;
     if (width > 0 && height > 0) {
-        if (sameLayout) {
-            for (int y = 0; y < height; ++y) {
-                std::memcpy(static_cast<char*>(surface->pixels) + y * surface->pitch,
-                            source + static_cast<size_t>(y) * static_cast<size_t>(g_backBuffer.Width()),
-                            static_cast<size_t>(width) * sizeof(uint32_t));
-            }
-        } else {
+        if (!sameLayout) {
             SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, source,
                               g_backBuffer.Width() * static_cast<int>(sizeof(uint32_t)),
                               surface->format->format, surface->pixels, surface->pitch);
+        } else if (whole) {
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(static_cast<char*>(surface->pixels) + y * surface->pitch,
+                            source + static_cast<size_t>(y) * sourceStride,
+                            static_cast<size_t>(width) * sizeof(uint32_t));
+            }
+        } else {
+            changed = CopyChangedRects(source, sourceStride, static_cast<uint32_t*>(surface->pixels),
+                                       static_cast<size_t>(surface->pitch) / sizeof(uint32_t),
+                                       width, height);
         }
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(m_window->window.get());
+    if (whole) {
+        SDL_UpdateWindowSurface(m_window->window.get());
+        m_window->shownStale = false;
+        m_window->shownSurface = surface;
+        m_window->shownWidth = surface->w;
+        m_window->shownHeight = surface->h;
+    } else if (!changed.empty()) {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
+        for (const PixelRect& rect : changed) {
+            rects.push_back(SDL_Rect{rect.x, rect.y, rect.width, rect.height});
+        }
+        SDL_UpdateWindowSurfaceRects(m_window->window.get(), rects.data(),
+                                     static_cast<int>(rects.size()));
+    }
 }
 
 void WindowManager::SetClipRect(int x, int y, int width, int height)

@@ -46,6 +46,10 @@ void WindowManager::Window::HandleEvent(WindowManager& manager, const SDL_Event&
 {
     switch (event.type) {
     case SDL_WINDOWEVENT:
+        // Shown, exposed, resized, restored: the display may have lost what the window showed.
+        if (manager.m_window) {
+            manager.m_window->shownStale = true;
+        }
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MOVED:
             manager.ReadFrameSizes();

@@ -183,6 +183,13 @@ bool VirtualDisplay::WindowSize(const std::string& windowId, int* width, int* he
     return true;
 }
 
+bool VirtualDisplay::HideAndShowWindow(const std::string& windowId) const
+{
+    const std::string command = "DISPLAY=" + m_name + " xdotool windowunmap --sync " + windowId +
+                                " windowmap --sync " + windowId + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
 bool VirtualDisplay::ResizeWindow(const std::string& windowId, int width, int height) const
 {
     const std::string command = "DISPLAY=" + m_name + " xdotool windowsize " + windowId + " " +

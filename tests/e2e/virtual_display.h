@@ -27,6 +27,10 @@ public:
     // would; false when the request could not be made.
     bool ResizeWindow(const std::string& windowId, int width, int height) const;
 
+    // Unmaps the window and maps it again: the X server keeps no copy of a hidden window's
+    // contents, so the window must send its whole picture once more.
+    bool HideAndShowWindow(const std::string& windowId) const;
+
     // Gives the window the keyboard focus and types the key (an X key name such as "Return").
     bool PressKey(const std::string& windowId, const std::string& key) const;
 

@@ -214,6 +214,38 @@ TEST_F(WindowOnX, TheScreenShowsExactlyTheFlippedBackBuffer)
     EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0x14141e), 50);
 }
 
+TEST_F(WindowOnX, AFrameSendsItsChangesAndAWindowShownAgainGetsItsWholePicture)
+{
+    ScreenReader screen(m_display->Name());
+    ASSERT_TRUE(screen.IsOpen());
+    const auto flipUntilShown = [&](const char* what) {
+        const std::vector<uint32_t> drawn(g_backBuffer.Pixels(),
+                                          g_backBuffer.Pixels() + kWidth * kHeight);
+        std::vector<uint32_t> shown;
+        WaitUntil(
+            [&] {
+                m_windows.PumpMessages();
+                m_windows.Flip();
+                shown = screen.Read(m_window, kWidth, kHeight);
+                return shown == drawn;
+            },
+            kFramePatience);
+        EXPECT_TRUE(shown == drawn) << what;
+    };
+    DrawFilledBox(0, 0, kWidth, kHeight, Colour{250, 250, 245, 255});
+    DrawFilledBox(30, 40, 200, 100, Colour{30, 60, 200, 255});
+    flipUntilShown("the first frame");
+    // A blinking cursor and a figure far from it change in one frame.
+    DrawFilledBox(100, 60, 2, 15, Colour{20, 20, 30, 255});
+    DrawFilledBox(kWidth - 20, 4, 12, 9, Colour{200, 0, 0, 255});
+    flipUntilShown("a frame with two small changes");
+    DrawFilledBox(100, 60, 2, 15, Colour{30, 60, 200, 255});
+    flipUntilShown("the cursor gone again");
+
+    ASSERT_TRUE(m_display->HideAndShowWindow(m_window));
+    flipUntilShown("the same frame after the window was shown again");
+}
+
 TEST_F(WindowOnX, KeysFromTheXToolsReachTheInputState)
 {
     struct Case {
