@@ -57,3 +57,6 @@ if command -v vim > /dev/null; then
     echo "vim -es -c '%s/return/yield/g' -c wq:"
     timed vim -u NONE -i NONE -N -n -es -c '%s/return/yield/g' -c wq "$copy" || true
 fi
+
+echo "== crash recovery: one line of big.txt changed, then a snapshot of its whole text"
+"$build/bench/scrivlet_recovery_bench" "$big"

@@ -15,7 +15,7 @@ constexpr char kInsert = 'I';
 constexpr char kDelete = 'D';
 constexpr char kReplace = 'R';
 constexpr char kStyle = 'S';
-constexpr size_t kSnapshotRecordBytes = 1 << 20;
+constexpr size_t kSnapshotRecordBytes = 256 * 1024;
 
 uint32_t Crc32(std::string_view bytes)
 {

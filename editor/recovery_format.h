@@ -54,7 +54,7 @@ struct RecoveryContents {
 
 std::string EncodeRecoveryHeader(const RecoveryHeader& header);
 void AppendRecoveryEdit(std::string* out, const RecoveryEdit& edit);
-// The document's lines from `*nextLine` on, as snapshot records of about a megabyte each,
+// The document's lines from `*nextLine` on, as snapshot records of a quarter megabyte each,
 // until the end or `deadline` (GetHighResTime) passes; true once every line is in, with the
 // snapshot's end.
 bool AppendSnapshotLines(std::string* out, Document& doc, int* nextLine, double deadline);

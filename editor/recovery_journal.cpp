@@ -191,6 +191,9 @@ bool RecoveryJournal::ContinueSnapshot(double deadline)
         header.lineEnding = m_doc.m_lineEnding;
         header.encoding = m_doc.m_encoding;
         m_snapshot = EncodeRecoveryHeader(header);
+        // Room for it all at once: a string that grows as it fills copies itself in a frame.
+        m_snapshot.reserve(m_snapshot.size() + static_cast<size_t>(m_doc.GetSizeOnDisk()) +
+                           4 * static_cast<size_t>(m_doc.GetNumLines()) + 4096);
         m_snapshotLine = 0;
         m_snapshotChangeCount = m_doc.m_changeCount;
     }
