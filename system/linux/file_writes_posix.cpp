@@ -3,6 +3,8 @@
 #include "system/linux/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,10 +12,17 @@
 
 namespace {
 
-// Leaves room in a 255-byte name for the "." in front and the ".XXXXXX" behind.
+// Leaves room in a 255-byte name for the "." in front and the ".scrivlet-XXXXXX" behind.
 constexpr size_t kLongestNameInTemporaryName = 200;
 
 }  // namespace
+
+const char* const kSaveTemporaryMarker = ".scrivlet-";
+
+std::string SaveTemporaryPrefix(const std::string& name)
+{
+    return "." + name.substr(0, kLongestNameInTemporaryName) + kSaveTemporaryMarker;
+}
 
 int WriteAll(int fd, const char* data, size_t length)
 {
@@ -52,4 +61,30 @@ int CreateFileBeside(const std::string& folder, const std::string& name, std::st
         *path = pattern;
     }
     return fd;
+}
+
+int CreateTemporaryFileBeside(const std::string& folder, const std::string& name,
+                              std::string* path)
+{
+    for (;;) {
+        std::string pattern = folder + SaveTemporaryPrefix(name) + "XXXXXX";
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        // A cleaner may take the lock in the moment before this does. It removes the file
+        // before it lets the lock go, so a file without a name is given up for another. Where
+        // the file system has no locks, the cleaner cannot take one either and removes nothing.
+        int locked = flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR) {
+            locked = flock(fd, LOCK_EX);
+        }
+        struct stat status;
+        if (locked == 0 && fstat(fd, &status) == 0 && status.st_nlink == 0) {
+            close(fd);
+            continue;
+        }
+        *path = pattern;
+        return fd;
+    }
 }

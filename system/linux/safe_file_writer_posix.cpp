@@ -69,13 +69,14 @@ struct SafeFileWriter::State {
         Discard();
     }
 
+    // The file goes before its descriptor, whose lock keeps a cleaner off it until then.
     void Discard()
     {
-        m_fd.Reset();
         if (!m_temporaryPath.empty()) {
             unlink(m_temporaryPath.c_str());
             m_temporaryPath.clear();
         }
+        m_fd.Reset();
     }
 
     bool Flush()
@@ -126,7 +127,7 @@ void SafeFileWriter::State::Open(const char* path)
         return;
     }
 
-    m_fd.Reset(CreateFileBeside(m_folder, m_name, &m_temporaryPath));
+    m_fd.Reset(CreateTemporaryFileBeside(m_folder, m_name, &m_temporaryPath));
     if (!m_fd.IsOpen()) {
         if (regularFile && NotAllowed(errno)) {
             OpenInPlace();
@@ -193,6 +194,9 @@ bool SafeFileWriter::State::CommitReplacement()
         Fail(errno);
         return false;
     }
+    // The lock stays with the duplicate until the file has its place: a complete file not yet
+    // renamed is still a live save's.
+    const UniqueFd lock(dup(m_fd.Get()));
     if (const int error = m_fd.Close(); error != 0) {
         Fail(error);
         return false;
