@@ -58,6 +58,7 @@ void RecoveryJournal::Rebase()
         m_fileQueued = false;
     }
     m_edits.clear();
+    m_pendingBytes = 0;
     m_unwritten = false;
     m_snapshotWanted = false;
     m_snapshotLine = -1;
@@ -79,25 +80,53 @@ void RecoveryJournal::KeepBase()
     }
 }
 
-void RecoveryJournal::Inserted(int x, int y, char c)
+bool RecoveryJournal::StartEdit()
 {
     KeepBase();
     m_unwritten = true;
+    // A snapshot to come holds this edit too.
+    return !m_snapshotWanted;
+}
+
+void RecoveryJournal::Push(RecoveryEdit edit)
+{
+    m_pendingBytes += kEditBytes + static_cast<long long>(edit.text.size());
+    m_edits.push_back(std::move(edit));
+    // Edits that outgrow the text are dropped for a snapshot at once, not held in memory.
+    if (m_journalBytes + m_pendingBytes > JournalLimit()) {
+        m_edits.clear();
+        m_pendingBytes = 0;
+        m_snapshotWanted = true;
+    }
+}
+
+long long RecoveryJournal::JournalLimit() const
+{
+    return std::max(2 * m_doc.GetSizeOnDisk(), kMinimumJournalBytes);
+}
+
+void RecoveryJournal::Inserted(int x, int y, char c)
+{
+    if (!StartEdit()) {
+        return;
+    }
     if (!m_edits.empty()) {
         RecoveryEdit& last = m_edits.back();
         if (last.kind == RecoveryEdit::Kind::Insert && last.y == y &&
             last.x + static_cast<int>(last.text.size()) == x) {
             last.text.push_back(c);
+            ++m_pendingBytes;
             return;
         }
     }
-    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Insert, x, y, 0, 0, std::string(1, c)});
+    Push(RecoveryEdit{RecoveryEdit::Kind::Insert, x, y, 0, 0, std::string(1, c)});
 }
 
 void RecoveryJournal::Deleted(int x, int y)
 {
-    KeepBase();
-    m_unwritten = true;
+    if (!StartEdit()) {
+        return;
+    }
     if (!m_edits.empty()) {
         RecoveryEdit& last = m_edits.back();
         if (last.kind == RecoveryEdit::Kind::Delete && last.y == y) {
@@ -111,14 +140,14 @@ void RecoveryJournal::Deleted(int x, int y)
             }
         }
     }
-    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Delete, x, y, 1, 0, std::string()});
+    Push(RecoveryEdit{RecoveryEdit::Kind::Delete, x, y, 1, 0, std::string()});
 }
 
 void RecoveryJournal::Replaced(int x, int y, int length, std::string_view text)
 {
-    KeepBase();
-    m_unwritten = true;
-    m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Replace, x, y, length, 0, std::string(text)});
+    if (StartEdit()) {
+        Push(RecoveryEdit{RecoveryEdit::Kind::Replace, x, y, length, 0, std::string(text)});
+    }
 }
 
 void RecoveryJournal::WriteFailed()
@@ -138,10 +167,11 @@ void RecoveryJournal::Advance(double now, bool promptly)
     if (m_doc.m_lineEnding != m_recordedLineEnding || m_doc.m_encoding != m_recordedEncoding) {
         m_recordedLineEnding = m_doc.m_lineEnding;
         m_recordedEncoding = m_doc.m_encoding;
-        m_edits.push_back(RecoveryEdit{RecoveryEdit::Kind::Style, m_recordedLineEnding,
-                                       m_recordedEncoding == Document::Encoding::Windows1252,
-                                       0, 0, std::string()});
-        m_unwritten = true;
+        if (StartEdit()) {
+            Push(RecoveryEdit{RecoveryEdit::Kind::Style, m_recordedLineEnding,
+                              m_recordedEncoding == Document::Encoding::Windows1252, 0, 0,
+                              std::string()});
+        }
         m_lastChangeTime = now;
     }
     // Back at the saved text: nothing to recover. An untitled document counts only when
@@ -173,18 +203,13 @@ bool RecoveryJournal::SnapshotNeeded()
         (m_doc.IsChangedOnDisk() || m_doc.IsDeletedOnDisk() || !m_base.stamp.m_exists)) {
         return true;
     }
-    long long pending = 0;
-    for (const RecoveryEdit& edit : m_edits) {
-        pending += 24 + static_cast<long long>(edit.text.size());
-    }
-    const long long limit = std::max(2 * m_doc.GetSizeOnDisk(), kMinimumJournalBytes);
-    return m_journalBytes + pending > limit;
+    return m_journalBytes + m_pendingBytes > JournalLimit();
 }
 
 bool RecoveryJournal::ContinueSnapshot(double deadline)
 {
     if (m_snapshotLine < 0 || m_doc.m_changeCount != m_snapshotChangeCount ||
-        m_doc.m_lineEnding != m_recordedLineEnding || m_doc.m_encoding != m_recordedEncoding) {
+        m_doc.m_lineEnding != m_snapshotLineEnding || m_doc.m_encoding != m_snapshotEncoding) {
         RecoveryHeader header = m_base;
         header.base = RecoveryHeader::Base::Snapshot;
         header.stamp = m_doc.m_diskStamp;
@@ -196,6 +221,11 @@ bool RecoveryJournal::ContinueSnapshot(double deadline)
                            4 * static_cast<size_t>(m_doc.GetNumLines()) + 4096);
         m_snapshotLine = 0;
         m_snapshotChangeCount = m_doc.m_changeCount;
+        m_snapshotLineEnding = m_doc.m_lineEnding;
+        m_snapshotEncoding = m_doc.m_encoding;
+        m_snapshotWanted = true;
+        m_edits.clear();
+        m_pendingBytes = 0;
     }
     if (!AppendSnapshotLines(&m_snapshot, m_doc, &m_snapshotLine, deadline)) {
         return false;
@@ -205,7 +235,6 @@ bool RecoveryJournal::ContinueSnapshot(double deadline)
     m_snapshotLine = -1;
     m_fileQueued = true;
     m_base.base = RecoveryHeader::Base::Snapshot;
-    m_edits.clear();
     m_journalBytes = 0;
     m_unwritten = false;
     m_snapshotWanted = false;
@@ -221,6 +250,7 @@ void RecoveryJournal::WriteEdits()
     }
     m_journalBytes += static_cast<long long>(bytes.size() - headerBytes);
     m_edits.clear();
+    m_pendingBytes = 0;
     m_unwritten = false;
     if (m_fileQueued) {
         m_store.Append(m_fileName, std::move(bytes));

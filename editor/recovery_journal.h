@@ -43,6 +43,7 @@ public:
     static constexpr double kQuietSeconds = 1.5;
     static constexpr long long kMinimumJournalBytes = 1 << 20;
     static constexpr double kSnapshotSliceSeconds = 0.003;
+    static constexpr long long kEditBytes = 24;  // an edit's record without its text, about
 
 private:
     // The document was saved or loaded under another name since the base was taken.
@@ -50,6 +51,10 @@ private:
     // The text is the base's now: the file goes and the edits start again from here.
     void Rebase();
     bool SnapshotNeeded();
+    // Before an edit is noted: false when a snapshot to come makes noting it needless.
+    bool StartEdit();
+    void Push(RecoveryEdit edit);
+    long long JournalLimit() const;
     // True once the snapshot is queued.
     bool ContinueSnapshot(double deadline);
     void WriteEdits();
@@ -63,6 +68,7 @@ private:
     bool m_unwritten = false;
     bool m_snapshotWanted = false;
     long long m_journalBytes = 0;  // the edits queued since the base
+    long long m_pendingBytes = 0;  // about what m_edits will take in the file
     int m_recordedLineEnding;
     Document::Encoding m_recordedEncoding;
     unsigned m_seenChangeCount;
@@ -70,5 +76,7 @@ private:
 
     std::string m_snapshot;
     int m_snapshotLine = -1;  // -1: no snapshot being built
-    unsigned m_snapshotChangeCount = 0;
+    unsigned m_snapshotChangeCount = 0;  // the text and style the snapshot is of
+    int m_snapshotLineEnding = 0;
+    Document::Encoding m_snapshotEncoding = Document::Encoding::Utf8;
 };

@@ -211,3 +211,20 @@ TEST_F(RecoveryJournalTest, EditsOnAVersionThatIsNoLongerTheBaseDoNotReplay)
     ASSERT_TRUE(LoadText(other, "sh\n", "other"));
     EXPECT_FALSE(ReplayRecoveryEdits(other, contents.edits));
 }
+
+TEST_F(RecoveryJournalTest, EditsThatOutgrowTheTextAreWrittenAsASnapshotOfIt)
+{
+    ASSERT_TRUE(LoadText(*m_doc, "x\n"));
+    Attach(false);
+    const std::string big(RecoveryJournal::kMinimumJournalBytes / 2, 'b');
+    for (int round = 0; round < 3; ++round) {
+        m_doc->ReplaceInLine(0, 0, m_doc->GetLine(0).size(), big.substr(0, big.size() - round));
+    }
+    Flush();
+    RecoveryContents contents;
+    ASSERT_TRUE(ParseRecoveryFile(FileBytes(), &contents));
+    EXPECT_EQ(contents.header.base, RecoveryHeader::Base::Snapshot);
+    EXPECT_TRUE(contents.edits.empty());
+    EXPECT_LT(FileBytes().size(), big.size() + 1024);
+    ExpectReplayGivesTheText("snapshot");
+}
