@@ -22,18 +22,25 @@ namespace {
 constexpr int kFramesDrawnAfterInput = 5;
 constexpr double kIdleFrameInterval = 0.2;
 constexpr double kShortRest = 0.001;
+// Passes go on at least this often while nothing is drawn: for what polls in its advance (the
+// debugger, the recovery files, the file watcher's findings, a termination signal) and for the
+// clock, which stands still over a gap of more than a second.
+constexpr double kLongestRest = 0.5;
 constexpr double kAfterFirstFrameDelay = 0.1;
 
 }  // namespace
 
 void MainLoop::Advance()
 {
+    m_passChangeTime = std::numeric_limits<double>::infinity();
     // Input: the previous frame's messages are published, then this frame's are collected.
     if (g_inputManager) {
         ProfileSection section("InputManagerAdvance");
         g_inputManager->Advance();
-        if (g_windowManager) {
-            g_windowManager->PumpMessages();
+        // Whatever came in (a mouse move over something that lights up, an exposure) is shown
+        // by the next frame the loop draws.
+        if (g_windowManager && g_windowManager->PumpMessages()) {
+            RequestFrameAt(0.0);
         }
         // The window's close button asks the GUI to end.
         if (g_inputManager->m_quitRequested) {
@@ -102,7 +109,10 @@ bool MainLoop::DrawFrameIfDue()
     }
     bool drawn = false;
     if (m_framesSinceInput < kFramesDrawnAfterInput || now > m_renderDeadline) {
+        m_frameChangeTime = std::numeric_limits<double>::infinity();
+        m_drawing = true;
         g_guiManager->Render();
+        m_drawing = false;
         m_renderDeadline = GetHighResTime() + kIdleFrameInterval;
         drawn = true;
     }
@@ -123,6 +133,12 @@ void MainLoop::RequestFrames()
     m_framesSinceInput = 0;
 }
 
+void MainLoop::RequestFrameAt(double time)
+{
+    double& earliest = m_drawing ? m_frameChangeTime : m_passChangeTime;
+    earliest = std::min(earliest, time);
+}
+
 void MainLoop::RunNestedPass()
 {
     Advance();
@@ -136,7 +152,11 @@ double MainLoop::RestTime(double now) const
     if (framesWanted) {
         return kShortRest;
     }
-    return std::clamp(m_renderDeadline - now, kShortRest, kIdleFrameInterval);
+    double wake = std::max(std::min(m_frameChangeTime, m_passChangeTime), m_renderDeadline);
+    if (m_afterFirstFrames && m_firstFrameTime >= 0.0) {
+        wake = std::min(wake, m_firstFrameTime + kAfterFirstFrameDelay);
+    }
+    return std::clamp(wake - now, kShortRest, kLongestRest);
 }
 
 void MainLoop::Rest()

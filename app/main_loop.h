@@ -3,9 +3,11 @@
 #include "lib/main_loop_link.h"
 
 #include <functional>
+#include <limits>
 
 // The game-style loop: advance everything, draw when something may have changed, then rest:
-// 1 ms while frames are wanted, otherwise until the next event or the next idle frame.
+// 1 ms while frames are wanted, otherwise until the next event or the next moment something
+// drawn changes by itself.
 class MainLoop : public MainLoopLink
 {
 public:
@@ -23,6 +25,10 @@ public:
     // Sets m_framesSinceInput to 0.
     void RequestFrames() override;
 
+    // Keeps the earliest time asked for. What asks while a frame is drawn holds until the next
+    // frame is drawn, what asks in an advance until the next advance: each asks again then.
+    void RequestFrameAt(double time) override;
+
     // Advance, then Render.
     void RunNestedPass() override;
 
@@ -38,8 +44,9 @@ public:
     std::function<bool()> m_endWhen;
 
     // How long the loop rests after this pass, in seconds: 1 ms while input came in the last
-    // five passes or the left button is held; otherwise the time left to the render deadline
-    // (between 1 ms and 0.2 s), which an event cuts short.
+    // five passes or the left button is held; otherwise until the next frame that shows a
+    // change (the time asked for by RequestFrameAt, but not before the render deadline) or the
+    // start-up work is due, at least 1 ms and at most half a second. An event cuts it short.
     double RestTime(double now) const;
 
     // Sleeps for RestTime, waking early for an event when the rest is a long one.
@@ -55,4 +62,9 @@ private:
     bool m_windowWasFocused = false;
     double m_lastAdvanceTime = 0.0;
     double m_renderDeadline = 0.0;
+    // The earliest moments asked for by RequestFrameAt while the last frame was drawn, and
+    // since this pass began.
+    double m_frameChangeTime = std::numeric_limits<double>::infinity();
+    double m_passChangeTime = std::numeric_limits<double>::infinity();
+    bool m_drawing = false;
 };

@@ -9,11 +9,13 @@
 #include "gui/tooltip.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,7 +82,8 @@ void DocViewManager::Render()
         ScopedClip clip(m_left, m_top, m_width - 4, m_height);
         const bool barShown = !m_scrollBar->IsHidden();
         const int labelWidth = m_width - 8 - (barShown ? m_scrollBar->m_width : 0);
-        const bool blinkOn = static_cast<int>(GetHighResTime() * 1.5) % 2 == 0;
+        const double now = GetHighResTime();
+        const bool blinkOn = static_cast<int>(now * 1.5) % 2 == 0;
         for (const FileListRow& row : m_rows) {
             const int y = m_top + row.m_y - static_cast<int>(m_scroll);
             if (y < m_top - h) {
@@ -97,6 +100,8 @@ void DocViewManager::Render()
                     x += static_cast<float>(g_propFont.GetTextWidth("*", 9999) + 3);
                 }
                 if (doc.IsChangedOnDisk()) {
+                    // The mark turns on or off each time the clock passes a multiple of 2/3 s.
+                    RequestFrameAt((std::floor(now * 1.5) + 1.0) / 1.5);
                     if (blinkOn) {
                         g_propFont.DrawText(x, static_cast<float>(y), "!", 9999);
                     }

@@ -162,6 +162,7 @@ void DocView::DrawCursor()
         m_cursorBlinkTime = now + kBlinkPeriod;
         m_cursorVisible = !m_cursorVisible;
     }
+    RequestFrameAt(m_cursorBlinkTime);
     if (!m_cursorVisible) {
         return;
     }

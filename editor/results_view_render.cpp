@@ -9,6 +9,7 @@
 #include "gui/scoped_clip.h"
 #include "gui/vscroll_bar.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/utf8.h"
 #include "lib/profile_section.h"
 #include "platform/drawing.h"
@@ -153,6 +154,7 @@ void ResultsView::DrawCursor()
         m_cursorVisible = !m_cursorVisible;
         m_blinkTime = now + kBlinkPeriod;
     }
+    RequestFrameAt(m_blinkTime);
     if (m_cursorVisible) {
         const int x = static_cast<int>(m_left - m_hScroll + PixelOfColumn(m_cursorLine, m_cursorX));
         const int y = static_cast<int>(m_top - m_vScroll + m_cursorLine * m_lineHeight + 1);

@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/scoped_clip.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/key_codes.h"
 #include "lib/profile_section.h"
 #include "lib/utf8.h"
@@ -75,6 +76,7 @@ void EditBox::Update()
                 m_blinkTime = now + kBlinkHalfPeriod;
                 m_cursorVisible = !m_cursorVisible;
             }
+            RequestFrameAt(m_blinkTime);
         }
     }
 

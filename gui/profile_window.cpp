@@ -2,6 +2,7 @@
 
 #include "lib/debug_utils.h"
 #include "lib/profile_section.h"
+#include "lib/main_loop_link.h"
 #include "lib/profiled_element.h"
 #include "lib/profiler.h"
 #include "platform/drawing.h"
@@ -76,6 +77,8 @@ void ProfileWindow::Render()
     m_y = m_top + 10;
     RenderChildren(g_profiler.RootElement(), 0, g_profiler.m_lengthOfLastSecond * 1000.0);
     m_height = m_y - m_top + 15;
+    // The figures are the last second's: the next one's are shown as soon as it closes.
+    RequestFrameAt(g_profiler.m_endOfSecond);
 }
 
 void ProfileWindow::RenderChildren(const ProfiledElement& element, int indent,

@@ -7,6 +7,7 @@
 #include "gui/scoped_clip.h"
 #include "gui/status_bar_sources.h"
 #include "lib/hi_res_time.h"
+#include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "lib/string_utils.h"
 #include "lib/utf8_cut.h"
@@ -104,6 +105,8 @@ void StatusBar::Advance()
     const bool released = g_inputManager && AnyReleaseThisFrame(*g_inputManager);
     if ((age > kMinimumShowSeconds && released) || age > kLongestShowSeconds) {
         m_message[0] = '\0';
+    } else {
+        RequestFrameAt(m_messageTime + kLongestShowSeconds);
     }
 }
 

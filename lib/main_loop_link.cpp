@@ -26,6 +26,13 @@ void RequestFrames()
     }
 }
 
+void RequestFrameAt(double time)
+{
+    if (g_installedLink) {
+        g_installedLink->RequestFrameAt(time);
+    }
+}
+
 bool RunNestedLoopPass()
 {
     if (!g_installedLink) {

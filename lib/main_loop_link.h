@@ -14,6 +14,12 @@ public:
 
     // One pass of advance and render, run from inside the current one.
     virtual void RunNestedPass() = 0;
+
+    // Something drawn changes by itself at this clock time (a cursor blinks, a message ends):
+    // the loop, which otherwise rests until input, draws a frame then or at its next frame
+    // after. A time already past asks for the next frame the loop draws. A request holds for
+    // one frame when made while drawing, for one pass otherwise: ask on each.
+    virtual void RequestFrameAt(double /*time*/) {}
 };
 
 // Installs the link for as long as this lives, then puts back the one it replaced.
@@ -30,6 +36,7 @@ private:
 };
 
 void RequestFrames();
+void RequestFrameAt(double time);
 
 // Returns whether an installed loop ran the pass.
 bool RunNestedLoopPass();

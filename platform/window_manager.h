@@ -113,8 +113,8 @@ public:
     void FlushDrawing() {}
 
     // Handles every event waiting in the queue and every hand-over that has arrived; never
-    // waits.
-    void PumpMessages();
+    // waits. Returns whether there was an event.
+    bool PumpMessages();
 
     // Returns when an event is waiting or after the time, whichever comes first; the event
     // stays queued for PumpMessages.

@@ -11,22 +11,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 void WindowManager::WaitForMessages(double seconds)
 {
-    const int milliseconds = std::max(1, static_cast<int>(seconds * 1000.0));
+    // Rounded up: a wait for a moment something changes ends after it, not just before.
+    const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
     // With no event argument SDL only waits; the event stays in the queue.
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
-void WindowManager::PumpMessages()
+bool WindowManager::PumpMessages()
 {
+    bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Window::HandleEvent(*this, event);
+        any = true;
     }
     g_clipboard.Pump();
     TakeHandOvers();
+    return any;
 }
 
 void WindowManager::ClientMoved(int clientX, int clientY)

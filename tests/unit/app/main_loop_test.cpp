@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 #include "command/command_result.h"
 #include "gui/gui_manager.h"
+#include "gui/widget.h"
 #include "lib/frame_rate_counter.h"
 #include "lib/hi_res_time.h"
 #include "lib/main_loop_link.h"
@@ -48,6 +49,21 @@ protected:
     MainLoop m_loop;
 };
 
+// Asks for a frame at its next blink whenever it is drawn.
+class BlinkingWidget : public Widget
+{
+public:
+    BlinkingWidget(MainLoop& loop, double blink)
+        : Widget("Cursor", nullptr, 10, 10), m_loop(loop), m_blink(blink)
+    {
+    }
+    void Render() override { m_loop.RequestFrameAt(m_blink); }
+
+private:
+    MainLoop& m_loop;
+    double m_blink;
+};
+
 }  // namespace
 
 TEST_F(MainLoopTest, DrawsFivePassesAfterInputThenEveryFifthOfASecond)
@@ -71,7 +87,7 @@ TEST_F(MainLoopTest, DrawsFivePassesAfterInputThenEveryFifthOfASecond)
     EXPECT_FALSE(Pass(0.001));
 }
 
-TEST_F(MainLoopTest, RestsBrieflyWhileFramesAreWantedAndUntilTheNextIdleFrameOtherwise)
+TEST_F(MainLoopTest, RestsBrieflyWhileFramesAreWantedAndOtherwiseUntilTheNextChangeIsShown)
 {
     for (int pass = 0; pass < 4; ++pass) {
         Pass(0.001);
@@ -79,13 +95,44 @@ TEST_F(MainLoopTest, RestsBrieflyWhileFramesAreWantedAndUntilTheNextIdleFrameOth
     }
     Pass(0.001);  // the fifth frame after input; its deadline is 0.2 s on
     ASSERT_EQ(m_loop.m_framesSinceInput, 5);
-    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), 0.2, 1e-9);
-    EXPECT_NEAR(m_loop.RestTime(GetHighResTime() + 0.15), 0.05, 1e-9);
-    EXPECT_DOUBLE_EQ(m_loop.RestTime(GetHighResTime() + 0.3), 0.001);  // overdue: draw soon
+    const double now = GetHighResTime();
+    // Nothing drawn changes: the longest rest.
+    EXPECT_NEAR(m_loop.RestTime(now), 0.5, 1e-9);
+    // A cursor that blinks in 0.3 s.
+    m_loop.RequestFrameAt(now + 0.3);
+    EXPECT_NEAR(m_loop.RestTime(now), 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(m_loop.RestTime(now + 0.35), 0.001);  // overdue: draw soon
+    // A change sooner than the deadline waits for it: frames stay at most five a second.
+    m_loop.RequestFrameAt(now + 0.05);
+    EXPECT_NEAR(m_loop.RestTime(now), 0.2, 1e-9);
 
     // A widget asking for frames, or a held left button, brings the short rest back.
     m_loop.m_framesSinceInput = 0;
-    EXPECT_DOUBLE_EQ(m_loop.RestTime(GetHighResTime()), 0.001);
+    EXPECT_DOUBLE_EQ(m_loop.RestTime(now), 0.001);
+}
+
+TEST_F(MainLoopTest, ARequestMadeWhileDrawingHoldsUntilTheNextFrameAndOneInAnAdvanceForAPass)
+{
+    for (int pass = 0; pass < 5; ++pass) {
+        Pass(0.001);
+    }
+    // As a blinking cursor asks while it is drawn.
+    const double blink = GetHighResTime() + 0.5;
+    BlinkingWidget cursor(m_loop, blink);
+    m_gui.m_root = &cursor;
+    EXPECT_TRUE(Pass(0.3));
+    m_gui.m_root = nullptr;
+    // A pass that draws nothing keeps it.
+    EXPECT_FALSE(Pass(0.01));
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), blink - GetHighResTime(), 1e-9);
+    // An advance's request lasts only for its pass.
+    m_loop.RequestFrameAt(GetHighResTime() + 0.19);
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), 0.19, 1e-9);
+    EXPECT_FALSE(Pass(0.01));
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), blink - GetHighResTime(), 1e-9);
+    // The frame that shows the blink asks for nothing more: the longest rest.
+    EXPECT_TRUE(Pass(blink - GetHighResTime() + 0.001));
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), 0.5, 1e-9);
 }
 
 TEST_F(MainLoopTest, AdvanceTimeFollowsTheClockAndIsNeverNegative)
