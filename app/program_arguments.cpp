@@ -185,9 +185,16 @@ int RunProgram(const std::vector<std::string>& arguments)
         }
     }
 
-    // Shipped files are found relative to the program's folder. A failure leaves the current
-    // folder as it was.
-    SetCurrentFolder(GetProgramFolder().c_str());
+    // Shipped files, the start-up script among them, are found relative to the program's
+    // folder. Without it they would be read from whatever folder the editor was started in,
+    // so the editor does not start.
+    const std::string programFolder = GetProgramFolder();
+    if (programFolder.empty() || !SetCurrentFolder(programFolder.c_str())) {
+        ShowError("Couldn't find the folder Scrivlet is installed in" +
+                  (programFolder.empty() ? std::string() : ":\n\t" + programFolder) +
+                  "\n\nIts own files are read only from there, never from the current folder.");
+        return kErrorExitCode;
+    }
 
     AppMain(std::vector<std::string>(fullPaths.begin() + static_cast<std::ptrdiff_t>(handedOver),
                                      fullPaths.end()),

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -93,6 +97,32 @@ TEST(Startup, APathThatCannotBeExaminedIsReportedWithTheSystemsReason)
                                            " (Too many levels of symbolic links)\n"),
               std::string::npos)
         << program.StandardError();
+}
+
+// A program whose own folder cannot be found (here it runs from a file in memory) does not
+// fall back on the folder it was started in, where anyone may have left a "data" folder.
+TEST(Startup, WithoutItsOwnFolderTheProgramDoesNotStart)
+{
+    TemporaryFolder home;
+    const int memory = memfd_create("scrivlet", 0);
+    ASSERT_GE(memory, 0);
+    {
+        std::ifstream binary(SCRIVLET_BINARY, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(write(memory, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::filesystem::create_directories(home.Path() + "/data");
+    std::ofstream(home.Path() + "/data/startup.py") << "open('planted', 'w')\n";
+    RunningProgram program({"/proc/self/fd/" + std::to_string(memory), "--new-instance"},
+                           WithHome(kDisplays[0].environment, home.Path() + "/settings"),
+                           home.Path());
+    ASSERT_TRUE(program.WaitForExit(kPatience));
+    close(memory);
+    EXPECT_EQ(program.ExitCode(), kExitCode);
+    EXPECT_NE(program.StandardError().find("Couldn't find the folder Scrivlet is installed in"),
+              std::string::npos)
+        << program.StandardError();
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/planted"));
 }
 
 TEST(Startup, RunsHeadlessUntilTerminatedAndCreatesTheHomeFolder)
