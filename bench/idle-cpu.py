@@ -6,7 +6,9 @@ are measured the same way in the same run, interleaved with the editor, and a ta
 is printed at the end.
 
     bench/idle-cpu.py BUILD_FOLDER [--peer geany] [--peer l3afpad] [--file PATH] ...
-                      [--runs 3] [--seconds 10]
+                      [--runs 3] [--seconds 10] [--baseline OTHER_BUILD_FOLDER]
+
+--baseline measures a second build of the editor (an older commit's) in the same run.
 
 Without --file a small C file is made and opened. A program has settled once a whole second
 passed in which it used less than 1 % of a core, sampled every 20 ms; a program that never
@@ -140,9 +142,11 @@ def measure(command, environment, options):
             program.wait()
 
 
-def commands(program, build, path, work):
+def commands(program, options, path, work):
     if program == "scrivlet":
-        return [os.path.join(build, "scrivlet"), path]
+        return [os.path.join(options.build, "scrivlet"), path]
+    if program == "baseline":
+        return [os.path.join(options.baseline, "scrivlet"), path]
     if program == "geany":
         # A configuration folder of its own, and no socket shared with another geany.
         return ["geany", "--new-instance", "--no-session", "-c", os.path.join(work, "geany"),
@@ -166,9 +170,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--settle", type=float, default=2)
     parser.add_argument("--quiet-timeout", type=float, default=30)
+    parser.add_argument("--baseline")
     options = parser.parse_args()
 
-    programs = ["scrivlet"]
+    programs = ["scrivlet"] + (["baseline"] if options.baseline else [])
     for peer in options.peer:
         if shutil.which(peer):
             programs.append(peer)
@@ -193,7 +198,7 @@ def main():
         for run in range(options.runs):
             for path in files:
                 for program in programs:
-                    result = measure(commands(program, options.build, path, work),
+                    result = measure(commands(program, options, path, work),
                                      environment, options)
                     results[(program, path)].append(result)
                     shown = ("failed" if result is None else
