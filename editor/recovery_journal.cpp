@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "editor/recovery_store.h"
+#include "lib/main_loop_link.h"
 
 #include <algorithm>
 #include <limits>
@@ -181,13 +182,22 @@ void RecoveryJournal::Advance(double now, bool promptly)
         Rebase();
         return;
     }
-    if (!m_unwritten || (!promptly && now - m_lastChangeTime < kQuietSeconds)) {
+    if (!m_unwritten) {
+        return;
+    }
+    if (!promptly && now - m_lastChangeTime < kQuietSeconds) {
+        // An idle loop rests until something is due: the write is.
+        RequestFrameAt(m_lastChangeTime + kQuietSeconds);
         return;
     }
     if (m_snapshotLine >= 0 || SnapshotNeeded()) {
         const double deadline =
             promptly ? std::numeric_limits<double>::infinity() : now + kSnapshotSliceSeconds;
-        ContinueSnapshot(deadline);
+        // A snapshot is built a slice a pass; the passes keep coming until it is done, as
+        // they do while the user types.
+        if (!ContinueSnapshot(deadline)) {
+            RequestFrames();
+        }
         return;
     }
     WriteEdits();
