@@ -145,11 +145,15 @@ void MainLoop::RunNestedPass()
     Render();
 }
 
+bool MainLoop::FramesWanted() const
+{
+    return m_framesSinceInput < kFramesDrawnAfterInput ||
+           (g_inputManager && g_inputManager->m_lmb);
+}
+
 double MainLoop::RestTime(double now) const
 {
-    const bool framesWanted = m_framesSinceInput < kFramesDrawnAfterInput ||
-                              (g_inputManager && g_inputManager->m_lmb);
-    if (framesWanted) {
+    if (FramesWanted()) {
         return kShortRest;
     }
     double wake = std::max(std::min(m_frameChangeTime, m_passChangeTime), m_renderDeadline);
@@ -177,10 +181,12 @@ void MainLoop::Run()
         if (Render() && m_firstFrameTime < 0.0) {
             m_firstFrameTime = GetHighResTime();
         }
-        // The window has shown its first frames for a while: the user sees the editor before
-        // the work starts.
+        // The window has shown its first frames: the user sees the editor before the work
+        // starts. The work waits for the frames drawn after start-up, or for a tenth of a
+        // second while frames go on (an animation, a held button), not for an idle pause.
         if (m_afterFirstFrames && m_firstFrameTime >= 0.0 &&
-            GetHighResTime() >= m_firstFrameTime + kAfterFirstFrameDelay) {
+            (!FramesWanted() ||
+             GetHighResTime() >= m_firstFrameTime + kAfterFirstFrameDelay)) {
             const std::function<void()> work = std::move(m_afterFirstFrames);
             m_afterFirstFrames = nullptr;
             work();

@@ -35,8 +35,9 @@ public:
     // Passes since the last input or the last request for frames.
     int m_framesSinceInput = 0;
 
-    // Run once, a tenth of a second after the first frame was drawn: start-up work that need
-    // not keep the window from showing, nor slow its first frames.
+    // Run once, after the first frame and the frames that follow it were drawn (at the latest
+    // a tenth of a second after the first frame): start-up work that need not keep the window
+    // from showing, nor slow its first frames.
     std::function<void()> m_afterFirstFrames;
 
     // Asked each pass; once it answers true the GUI is asked to end (as by the window's close
@@ -55,6 +56,9 @@ public:
 private:
     // Render without its profiling: requires the GuiManager.
     bool DrawFrameIfDue();
+    // A frame is drawn on every pass: input came in the last five passes or the left button
+    // is held.
+    bool FramesWanted() const;
 
     bool m_hasAdvanced = false;
     double m_firstFrameTime = -1.0;
