@@ -4,10 +4,12 @@ drawn frame (a window whose pixels are not all one colour), on a private virtual
 Scenarios: the editor opening one small file, the editor restoring 20 files of the previous
 run, and each peer program opening the small file.
 
-    bench/startup-time.py BUILD_FOLDER [--runs 7] [--peer l3afpad] ...
+    bench/startup-time.py BUILD_FOLDER [--runs 7] [--peer geany] [--peer l3afpad] ...
 
 Each editor run uses the same home folder, made once by a first (unmeasured) start, so the
 figures are for a returning user; the list of open files is written afresh before each run.
+Each peer is started once unmeasured too; geany gets a configuration folder of its own and no
+socket shared with another geany. The figures end with a table of medians, one column a program.
 """
 
 import argparse
@@ -144,6 +146,18 @@ def time_to_drawn_window(screen, command, environment, title_part, timeout=20.0)
     return mapped, drawn
 
 
+def peer_command(peer, path, work):
+    if peer == "geany":
+        return ["geany", "--new-instance", "--no-session", "-c", os.path.join(work, "geany"),
+                path]
+    return [peer, path]
+
+
+def median_cell(samples, index):
+    values = [sample[index] for sample in samples if sample[index] is not None]
+    return f"{statistics.median(values):.3f} s" if values else "never"
+
+
 def report(name, samples):
     drawn = [d for _, d in samples if d is not None]
     mapped = [m for m, _ in samples if m is not None]
@@ -196,10 +210,16 @@ def main():
         editor(False)()  # makes the home folder and its files
         scenarios = [("scrivlet, one small file", editor(False)),
                      (f"scrivlet, {len(files)} files restored", editor(True))]
+        peers = []
         for peer in arguments.peer:
-            scenarios.append((f"{peer}, one small file",
-                              lambda peer=peer: time_to_drawn_window(
-                                  screen, [peer, small], environment, "small.txt")))
+            if not shutil.which(peer):
+                print(f"{peer}: not installed")
+                continue
+            peers.append(peer)
+            run = (lambda peer=peer: time_to_drawn_window(
+                screen, peer_command(peer, small, work), environment, "small.txt"))
+            run()  # its configuration, as the editor's home folder above
+            scenarios.append((f"{peer}, one small file", run))
         samples = {label: [] for label, _ in scenarios}
         # Interleaved, so that a busy moment of the machine falls on every program alike.
         for _ in range(arguments.runs):
@@ -207,6 +227,18 @@ def main():
                 samples[label].append(run())
         for label, _ in scenarios:
             report(label, samples[label])
+
+        small_runs = [samples["scrivlet, one small file"]] + [
+            samples[f"{peer}, one small file"] for peer in peers]
+        print(f"\nstart-up, medians of {arguments.runs}\n")
+        print("| work | scrivlet | " + " | ".join(peers) + " |")
+        print("|---|---|" + "---|" * len(peers))
+        for label, index in (("start with a small file: first drawn frame", 1),
+                             ("start with a small file: window titled", 0)):
+            print(f"| {label} | " + " | ".join(median_cell(s, index) for s in small_runs) + " |")
+        restored = samples[f"scrivlet, {len(files)} files restored"]
+        print(f"| start restoring {len(files)} files: first drawn frame | "
+              + median_cell(restored, 1) + " |" + " |" * len(peers))
     finally:
         server.terminate()
         server.wait()
