@@ -32,6 +32,7 @@
 #include "system/single_instance.h"
 #include "system/file_update_watcher.h"
 #include "system/process_folders.h"
+#include "system/save_leftovers.h"
 #include "system/single_instance.h"
 #include "system/termination_signal.h"
 
@@ -70,6 +71,8 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose,
              std::unique_ptr<HandOverListener> handOvers)
 {
     InstallTerminationHandler();
+    // What saves of the settings and state files left when an editor was killed mid-write.
+    RemoveLeftoversOfSavesInFolder(g_homeDir);
 
     // The managers are made in this order because each may use those made before it. Steps
     // whose manager is not part of the editor yet keep their place in the sequence.

@@ -16,6 +16,7 @@
 #include "platform/font.h"
 #include "platform/message_dialog.h"
 #include "system/file_helpers.h"
+#include "system/save_leftovers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +115,7 @@ int DocViewManager::OpenWithoutMakingCurrent(const char* path)
     Widget* parent = DocContainer() ? static_cast<Widget*>(DocContainer()) : this;
     auto view = std::make_unique<DocView>(parent);
     view->SetRect(210, 20, 600, 700);
+    RemoveLeftoversOfSaves(fullPath.c_str());
     const bool loaded = LoadDocumentWithProgress(view->GetDocument(), fullPath.c_str());
     m_openSetChanged = true;
     int index = -1;
