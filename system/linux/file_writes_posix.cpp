@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -53,14 +55,35 @@ int SyncFolder(const std::string& folder)
     return fsync(folderFd.Get()) == 0 ? 0 : errno;
 }
 
-int CreateFileBeside(const std::string& folder, const std::string& name, std::string* path)
+int MoveToNameBeside(const std::string& from, const std::string& folder, const std::string& name,
+                     std::string* path)
 {
-    std::string pattern = folder + "." + name.substr(0, kLongestNameInTemporaryName) + ".XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        *path = pattern;
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = folder + "." + name.substr(0, kLongestNameInTemporaryName) + ".";
+        for (int i = 0; i < 6; ++i) {
+            candidate += kLetters[random() % (sizeof(kLetters) - 1)];
+        }
+        int moved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) {
+            // A file system that cannot rename without replacing: a new link never replaces
+            // either, and the old name goes after it.
+            moved = link(from.c_str(), candidate.c_str());
+            if (moved == 0) {
+                unlink(from.c_str());
+            }
+        }
+        if (moved == 0) {
+            *path = candidate;
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
     }
-    return fd;
+    return EEXIST;
 }
 
 int CreateTemporaryFileBeside(const std::string& folder, const std::string& name,

@@ -54,16 +54,19 @@ int CopyWhole(int from, int to)
 }
 
 // Copies the file's content into a new file, on disk with its folder's entry, and answers its
-// path; empty with *error set when no copy could be made, in which case none is left.
+// path; empty with *error set when no copy could be made, in which case none is left. The copy
+// is written under a save's temporary name, which the next start removes should the editor be
+// killed part way, and takes the name of a kept copy only once it is whole on disk: a kept copy
+// is always the whole old content.
 std::string CopyOldContent(int fd, const std::string& folder, const std::string& name,
                            int* error)
 {
-    std::string copyPath;
+    std::string writingPath;
     std::string copyFolder = folder;
-    UniqueFd copy(CreateFileBeside(copyFolder, name, &copyPath));
+    UniqueFd copy(CreateTemporaryFileBeside(copyFolder, name, &writingPath));
     if (!copy.IsOpen() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         copyFolder = HomeFolder() + "/";
-        copy.Reset(CreateFileBeside(copyFolder, name, &copyPath));
+        copy.Reset(CreateTemporaryFileBeside(copyFolder, name, &writingPath));
     }
     if (!copy.IsOpen()) {
         *error = errno;
@@ -73,9 +76,16 @@ std::string CopyOldContent(int fd, const std::string& folder, const std::string&
     if (*error == 0 && fsync(copy.Get()) != 0) {
         *error = errno;
     }
+    std::string copyPath;
     if (*error == 0) {
-        *error = copy.Close();
+        *error = MoveToNameBeside(writingPath, copyFolder, name, &copyPath);
     }
+    if (*error != 0) {
+        // Removed while still locked, so that no cleaner takes it for a leftover meanwhile.
+        unlink(writingPath.c_str());
+        return {};
+    }
+    *error = copy.Close();
     if (*error == 0) {
         *error = SyncFolder(copyFolder);
     }

@@ -152,6 +152,9 @@ TEST_F(SaveKills, AFileWithAnotherHardLinkIsWholeOrItsOldTextIsInTheKeptCopy)
             EXPECT_EQ(write(fd, kept.data(), kept.size()), static_cast<ssize_t>(kept.size()));
             close(fd);
         }
+        // A kept copy is always the whole old text, even when the kill fell while it was made.
+        EXPECT_TRUE(copy.empty() || VersionOf(copy) != 0)
+            << "round " << round << ": a kept copy that is not whole";
         // A copy beside a whole file is the user's to remove.
         if (!copy.empty()) {
             unlink(copy.c_str());
@@ -164,7 +167,10 @@ TEST_F(SaveKills, AFileWithAnotherHardLinkIsWholeOrItsOldTextIsInTheKeptCopy)
         if (!copy.empty()) {
             names.erase(copy.substr(copy.rfind('/') + 1));
         }
-        EXPECT_EQ(names, std::set<std::string>{}) << "round " << round;
-        return inside;
+        // A copy still being made when the kill came is a save's leftover, which the next
+        // start removes.
+        EXPECT_EQ(names, KillRounds::TemporaryFilesIn(m_rounds.DocumentsFolder()))
+            << "round " << round;
+        return inside || !names.empty();
     });
 }
