@@ -88,7 +88,11 @@ std::string ShownArguments(std::string_view arguments)
     shown.reserve(arguments.size());
     for (char c : arguments) {
         if (isControl(c)) {
-            shown += "<" + name(c) + ">";
+            // Appended a piece at a time: GCC 12 sees an overlap that is not there in
+            // "<" + text (its -Wrestrict false positive on a literal before a temporary).
+            shown += '<';
+            shown += name(c);
+            shown += '>';
         } else {
             shown += c;
         }

@@ -23,7 +23,12 @@ const char* const kSaveTemporaryMarker = ".scrivlet-";
 
 std::string SaveTemporaryPrefix(const std::string& name)
 {
-    return "." + name.substr(0, kLongestNameInTemporaryName) + kSaveTemporaryMarker;
+    // Built a piece at a time: GCC 12 sees an overlap that is not there in "." + a temporary
+    // text (a -Wrestrict false positive).
+    std::string prefix = ".";
+    prefix.append(name, 0, kLongestNameInTemporaryName);
+    prefix += kSaveTemporaryMarker;
+    return prefix;
 }
 
 int WriteAll(int fd, const char* data, size_t length)
