@@ -3,6 +3,7 @@
 #include "lib/hi_res_time.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -197,6 +198,9 @@ bool ReadEdit(char kind, PayloadReader& reader, RecoveryEdit* edit)
         edit->kind = RecoveryEdit::Kind::Delete;
         edit->count = reader.Int();
         edit->step = reader.Byte();
+        if (edit->step > 1) {
+            return false;  // a Delete key run steps 0, a Backspace run 1
+        }
         break;
     case kReplace:
         edit->kind = RecoveryEdit::Kind::Replace;
@@ -364,27 +368,30 @@ bool ReplayRecoveryEdits(Document& doc, const std::vector<RecoveryEdit>& edits)
 {
     for (const RecoveryEdit& edit : edits) {
         switch (edit.kind) {
+        // Positions are worked out wide: a damaged or foreign file may hold any numbers.
         case RecoveryEdit::Kind::Insert:
             for (size_t i = 0; i < edit.text.size(); ++i) {
-                const int x = edit.x + static_cast<int>(i);
-                if (!FitsLine(doc, x, edit.y)) {
+                const long long x = static_cast<long long>(edit.x) + static_cast<long long>(i);
+                if (x > INT_MAX || !FitsLine(doc, static_cast<int>(x), edit.y)) {
                     return false;
                 }
-                doc.InsertNoUndo(x, edit.y, edit.text[i]);
+                doc.InsertNoUndo(static_cast<int>(x), edit.y, edit.text[i]);
             }
             break;
         case RecoveryEdit::Kind::Delete:
             for (int i = 0; i < edit.count; ++i) {
-                const int x = edit.x - i * edit.step;
-                if (!CanDelete(doc, x, edit.y)) {
+                const long long x =
+                    static_cast<long long>(edit.x) - static_cast<long long>(i) * edit.step;
+                if (x < 0 || !CanDelete(doc, static_cast<int>(x), edit.y)) {
                     return false;
                 }
-                doc.DeleteNoUndo(x, edit.y);
+                doc.DeleteNoUndo(static_cast<int>(x), edit.y);
             }
             break;
         case RecoveryEdit::Kind::Replace:
             if (!FitsLine(doc, edit.x, edit.y) || edit.count < 0 ||
-                edit.x + edit.count > static_cast<int>(doc.GetLine(edit.y).size())) {
+                static_cast<long long>(edit.x) + edit.count >
+                    static_cast<long long>(doc.GetLine(edit.y).size())) {
                 return false;
             }
             doc.ReplaceNoUndo(edit.x, edit.y, edit.count, edit.text);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,34 @@ TEST_F(RecoveryJournalTest, EditsOnAVersionThatIsNoLongerTheBaseDoNotReplay)
     Document other;
     ASSERT_TRUE(LoadText(other, "sh\n", "other"));
     EXPECT_FALSE(ReplayRecoveryEdits(other, contents.edits));
+}
+
+// Found by the recovery files' fuzz target: positions near the ends of int overflowed while
+// the edits were checked against the text. A file with such numbers is not one the editor
+// wrote: its replay fails, and the restore then shows the file as it is on disk.
+TEST_F(RecoveryJournalTest, EditsWithPositionsNoTextHasDoNotReplay)
+{
+    using Kind = RecoveryEdit::Kind;
+    const RecoveryEdit rows[] = {
+        {Kind::Insert, INT_MAX, 0, 0, 0, "ab"},
+        {Kind::Delete, INT_MIN + 1, 0, 3, 1, ""},
+        {Kind::Delete, 2130706432, 0, INT_MAX, 1, ""},
+        {Kind::Replace, 2130706432, 0, 2147186808, 0, "x"},
+    };
+    for (const RecoveryEdit& edit : rows) {
+        SCOPED_TRACE(edit.x);
+        Document doc;
+        ASSERT_TRUE(LoadText(doc, "some text\n"));
+        EXPECT_FALSE(ReplayRecoveryEdits(doc, {edit}));
+    }
+    // A step other than the Delete key's or Backspace's is no edit the editor records.
+    RecoveryHeader header;
+    header.path = "/a.txt";
+    std::string bytes = EncodeRecoveryHeader(header);
+    AppendRecoveryEdit(&bytes, RecoveryEdit{Kind::Delete, 3, 0, 1, 2, ""});
+    RecoveryContents contents;
+    ASSERT_TRUE(ParseRecoveryFile(bytes, &contents));
+    EXPECT_TRUE(contents.edits.empty());
 }
 
 TEST_F(RecoveryJournalTest, EditsThatOutgrowTheTextAreWrittenAsASnapshotOfIt)
