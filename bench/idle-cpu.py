@@ -24,6 +24,7 @@ import sys
 import tempfile
 import time
 
+from process_stats import cpu_seconds
 from virtual_x import start_display
 
 SAMPLE_SECONDS = 0.02
@@ -52,18 +53,6 @@ int main(int argc, char** argv)
     return EXIT_SUCCESS;
 }
 """
-
-
-def cpu_seconds(pid):
-    """Time on a CPU of all the process's threads, in nanoseconds' precision."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
 
 
 def wake_ups(pid):

@@ -22,22 +22,12 @@ import sys
 import tempfile
 import time
 
+from process_stats import cpu_seconds
 from virtual_x import start_display
 
 SAMPLE_SECONDS = 0.005
 QUIET_SECONDS = 1.0
 QUIET_SHARE = 0.01
-
-
-def cpu_seconds(pid):
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
 
 
 def memory(pid):
