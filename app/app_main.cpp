@@ -33,7 +33,6 @@
 #include "system/file_update_watcher.h"
 #include "system/process_folders.h"
 #include "system/save_leftovers.h"
-#include "system/single_instance.h"
 #include "system/termination_signal.h"
 
 #include <algorithm>

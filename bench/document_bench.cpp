@@ -9,6 +9,7 @@
 //   scrivlet_document_bench replaceall FILE FIND REPLACEMENT
 //                                                  the find bar's Replace All, then one undo
 
+#include "bench/bench_document.h"
 #include "document/document.h"
 #include "editor/document_finder.h"
 #include "lib/regex.h"
@@ -35,17 +36,6 @@ double PeakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-bool Load(Document& document, const char* path)
-{
-    if (!document.StartLoad(path)) {
-        return false;
-    }
-    int percent;
-    while ((percent = document.ContinueLoad()) >= 0 && percent < 100) {
-    }
-    return percent == 100;
 }
 
 int Fail(const char* what)
@@ -145,7 +135,7 @@ int main(int argc, char** argv)
 
     Document document;
     const double loadStart = Now();
-    if (!Load(document, path)) {
+    if (!LoadWhole(document, path)) {
         return Fail("cannot load the file");
     }
     const double loadSeconds = Now() - loadStart;

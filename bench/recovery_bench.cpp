@@ -6,6 +6,7 @@
 // from the last keystroke to the file on disk. Then the same for a snapshot of the whole text,
 // which a change of the file on disk or an outgrown journal calls for.
 
+#include "bench/bench_document.h"
 #include "document/document.h"
 #include "editor/recovery_journal.h"
 #include "editor/recovery_store.h"
@@ -25,17 +26,6 @@ double Now()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool Load(Document& document, const char* path)
-{
-    if (!document.StartLoad(path)) {
-        return false;
-    }
-    int percent;
-    while ((percent = document.ContinueLoad()) >= 0 && percent < 100) {
-    }
-    return percent == 100;
 }
 
 struct Figures {
@@ -87,7 +77,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Document document;
-    if (!Load(document, argv[1])) {
+    if (!LoadWhole(document, argv[1])) {
         fprintf(stderr, "recovery_bench: cannot load %s\n", argv[1]);
         return 1;
     }

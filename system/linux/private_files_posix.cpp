@@ -1,6 +1,8 @@
 #include "system/private_files.h"
 
+#include "system/linux/file_writes.h"
 #include "system/linux/unique_fd.h"
+#include "system/regular_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,11 +17,6 @@ namespace {
 bool IsOwn(const struct stat& status)
 {
     return status.st_uid == geteuid();
-}
-
-std::string SystemWords()
-{
-    return std::strerror(errno);
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ bool CreatePrivateFile(const std::string& path, std::string* error)
         return true;
     }
     if (errno != EEXIST) {
-        *error = SystemWords();
+        *error = LastSystemError();
         return false;
     }
     struct stat status {};
@@ -115,26 +112,19 @@ bool AppendToPrivateFile(const std::string& path, std::string_view bytes, std::s
     const UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!fd.IsOpen() || fstat(fd.Get(), &status) != 0) {
-        *error = SystemWords();
+        *error = LastSystemError();
         return false;
     }
     if (!S_ISREG(status.st_mode) || !IsOwn(status)) {
         *error = "it is not a file of this user";
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd.Get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            *error = SystemWords();
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
+    if (const int failed = WriteAll(fd.Get(), bytes.data(), bytes.size()); failed != 0) {
+        *error = std::strerror(failed);
+        return false;
     }
     if (fdatasync(fd.Get()) != 0) {
-        *error = SystemWords();
+        *error = LastSystemError();
         return false;
     }
     return true;
