@@ -18,25 +18,6 @@ constexpr char kReplace = 'R';
 constexpr char kStyle = 'S';
 constexpr size_t kSnapshotRecordBytes = 256 * 1024;
 
-uint32_t Crc32(std::string_view bytes)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> entries{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            entries[i] = c;
-        }
-        return entries;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc = table[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
 
 void PutU32(std::string* out, uint32_t value)
 {
@@ -79,7 +60,7 @@ void Frame(std::string* out, size_t start)
 {
     const std::string_view payload = std::string_view(*out).substr(start + 8);
     SetU32(out, start, static_cast<uint32_t>(payload.size()));
-    SetU32(out, start + 4, Crc32(payload));
+    SetU32(out, start + 4, RecoveryChecksum(payload));
 }
 
 // Reads a payload's fields; any read past its end makes it bad.
@@ -152,7 +133,7 @@ std::vector<std::string_view> Payloads(std::string_view bytes)
             break;
         }
         const std::string_view payload = bytes.substr(8, length);
-        if (Crc32(payload) != crc) {
+        if (RecoveryChecksum(payload) != crc) {
             break;
         }
         payloads.push_back(payload);
@@ -232,6 +213,26 @@ bool CanDelete(Document& doc, int x, int y)
 }
 
 }  // namespace
+
+uint32_t RecoveryChecksum(std::string_view bytes)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            entries[i] = c;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc = table[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
 
 std::string EncodeRecoveryHeader(const RecoveryHeader& header)
 {

@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "system/file_stamp.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ struct RecoveryContents {
     int lineEnding = Document::Unix;      // as the last Style record (or the header) left it
     Document::Encoding encoding = Document::Encoding::Utf8;
 };
+
+// The CRC-32 that each record carries of its payload.
+uint32_t RecoveryChecksum(std::string_view bytes);
 
 std::string EncodeRecoveryHeader(const RecoveryHeader& header);
 void AppendRecoveryEdit(std::string* out, const RecoveryEdit& edit);

@@ -18,18 +18,6 @@
 namespace
 {
 
-uint32_t Crc32(std::string_view bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-        }
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
 uint32_t GetU32(const std::string& bytes, size_t at)
 {
     uint32_t value = 0;
@@ -54,7 +42,7 @@ std::string WithChecksums(std::string bytes)
         if (length > bytes.size() - at - 8) {
             break;
         }
-        SetU32(&bytes, at + 4, Crc32(std::string_view(bytes).substr(at + 8, length)));
+        SetU32(&bytes, at + 4, RecoveryChecksum(std::string_view(bytes).substr(at + 8, length)));
         at += 8 + length;
     }
     return bytes;
