@@ -7,6 +7,7 @@
 #include "lib/hi_res_time.h"
 #include "lib/profile_section.h"
 #include "lib/profiler.h"
+#include "platform/back_buffer.h"
 #include "platform/input_manager.h"
 #include "platform/window_manager.h"
 #include "system/file_update_watcher.h"
@@ -27,12 +28,15 @@ constexpr double kShortRest = 0.001;
 // clock, which stands still over a gap of more than a second.
 constexpr double kLongestRest = 0.5;
 constexpr double kAfterFirstFrameDelay = 0.1;
+// More blinks than this at once are drawn as a whole frame.
+constexpr size_t kMostBlinksDrawn = 4;
 
 }  // namespace
 
 void MainLoop::Advance()
 {
     m_passChangeTime = std::numeric_limits<double>::infinity();
+    m_passBlinks.clear();
     // Input: the previous frame's messages are published, then this frame's are collected.
     if (g_inputManager) {
         ProfileSection section("InputManagerAdvance");
@@ -101,6 +105,41 @@ bool MainLoop::Render()
     return drawn;
 }
 
+MainLoop::FrameDrawn MainLoop::ChooseFrame(double now, std::vector<PixelRect>* blinks) const
+{
+    if (FramesWanted() || m_wholeFrameDue || std::min(m_frameChangeTime, m_passChangeTime) <= now ||
+        now >= m_wholeFrameTime + kWholeFrameSeconds) {
+        return FrameDrawn::Whole;
+    }
+    for (const std::vector<Blink>* list : {&m_frameBlinks, &m_passBlinks}) {
+        for (const Blink& blink : *list) {
+            if (blink.time <= now) {
+                blinks->push_back(blink.rect);
+            }
+        }
+    }
+    if (blinks->size() > kMostBlinksDrawn) {
+        return FrameDrawn::Whole;
+    }
+    return blinks->empty() ? FrameDrawn::Nothing : FrameDrawn::Blinks;
+}
+
+void MainLoop::DrawWhole()
+{
+    g_guiManager->Render();
+}
+
+void MainLoop::DrawBlinks(const std::vector<PixelRect>& blinks)
+{
+    // The whole widget tree is gone through for each rectangle, so every widget asks again for
+    // what it shows next; only the pixels inside the rectangle are drawn.
+    for (const PixelRect& rect : blinks) {
+        g_backBuffer.LimitDrawing(rect.x, rect.y, rect.width, rect.height);
+        g_guiManager->Render();
+    }
+    g_backBuffer.LiftLimit();
+}
+
 bool MainLoop::DrawFrameIfDue()
 {
     const double now = GetHighResTime();
@@ -108,11 +147,24 @@ bool MainLoop::DrawFrameIfDue()
         m_framesSinceInput = 0;
     }
     bool drawn = false;
+    std::vector<PixelRect> blinks;
     if (m_framesSinceInput < kFramesDrawnAfterInput || now > m_renderDeadline) {
-        m_frameChangeTime = std::numeric_limits<double>::infinity();
-        m_drawing = true;
-        g_guiManager->Render();
-        m_drawing = false;
+        m_lastFrame = ChooseFrame(now, &blinks);
+        // A frame that draws nothing leaves the requests made by the last frame drawn in force.
+        if (m_lastFrame != FrameDrawn::Nothing) {
+            m_frameChangeTime = std::numeric_limits<double>::infinity();
+            m_frameBlinks.clear();
+            m_drawing = true;
+            if (m_lastFrame == FrameDrawn::Whole) {
+                // What asks while this frame is drawn asks for the next one.
+                m_wholeFrameDue = false;
+                DrawWhole();
+                m_wholeFrameTime = now;
+            } else {
+                DrawBlinks(blinks);
+            }
+            m_drawing = false;
+        }
         m_renderDeadline = GetHighResTime() + kIdleFrameInterval;
         drawn = true;
     }
@@ -120,10 +172,18 @@ bool MainLoop::DrawFrameIfDue()
 
     if (drawn) {
         ProfileSection section("Flip");
-        if (g_windowManager) {
+        if (g_windowManager && m_lastFrame == FrameDrawn::Whole) {
             g_windowManager->Flip();
+        } else if (g_windowManager && m_lastFrame == FrameDrawn::Blinks) {
+            g_windowManager->Flip(blinks);
         }
+        const int shownRate = g_frameRate.m_fps;
         g_frameRate.Step(now);
+        // The menu bar shows the rate: the next frame, when it comes, draws the new figure. It
+        // is not brought forward, which would change the rate again.
+        if (g_frameRate.m_fps != shownRate) {
+            m_wholeFrameDue = true;
+        }
     }
     return drawn;
 }
@@ -137,6 +197,24 @@ void MainLoop::RequestFrameAt(double time)
 {
     double& earliest = m_drawing ? m_frameChangeTime : m_passChangeTime;
     earliest = std::min(earliest, time);
+    // A change already made is drawn by the next frame, whenever that comes: it is a whole one.
+    if (time <= GetHighResTime()) {
+        m_wholeFrameDue = true;
+    }
+}
+
+void MainLoop::RequestBlinkAt(double time, int x, int y, int width, int height)
+{
+    std::vector<Blink>& blinks = m_drawing ? m_frameBlinks : m_passBlinks;
+    const PixelRect rect{x, y, width, height};
+    for (Blink& blink : blinks) {
+        if (blink.rect.x == x && blink.rect.y == y && blink.rect.width == width &&
+            blink.rect.height == height) {
+            blink.time = std::min(blink.time, time);
+            return;
+        }
+    }
+    blinks.push_back(Blink{time, rect});
 }
 
 void MainLoop::RunNestedPass()
@@ -156,7 +234,13 @@ double MainLoop::RestTime(double now) const
     if (FramesWanted()) {
         return kShortRest;
     }
-    double wake = std::max(std::min(m_frameChangeTime, m_passChangeTime), m_renderDeadline);
+    double change = std::min(m_frameChangeTime, m_passChangeTime);
+    for (const std::vector<Blink>* list : {&m_frameBlinks, &m_passBlinks}) {
+        for (const Blink& blink : *list) {
+            change = std::min(change, blink.time);
+        }
+    }
+    double wake = std::max(change, m_renderDeadline);
     if (m_afterFirstFrames && m_firstFrameTime >= 0.0) {
         wake = std::min(wake, m_firstFrameTime + kAfterFirstFrameDelay);
     }

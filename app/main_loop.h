@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lib/main_loop_link.h"
+#include "platform/frame_changes.h"
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 // The game-style loop: advance everything, draw when something may have changed, then rest:
 // 1 ms while frames are wanted, otherwise until the next event or the next moment something
@@ -17,6 +19,11 @@ public:
 
     // Draws a frame on each of the five passes after input, every pass while the left button
     // is held, and otherwise once the 0.2 s deadline has passed. Returns whether it drew.
+    //
+    // A frame draws the whole window when input came, when a change asked for by
+    // RequestFrameAt is due, and at least once every kWholeFrameSeconds. Otherwise it draws
+    // only the rectangles of the blinks that are due (RequestBlinkAt), or nothing when none is:
+    // what is on the screen already is that frame's picture.
     bool Render();
 
     // Runs until the GuiManager's quit flag is set; g_guiManager must exist.
@@ -28,6 +35,16 @@ public:
     // Keeps the earliest time asked for. What asks while a frame is drawn holds until the next
     // frame is drawn, what asks in an advance until the next advance: each asks again then.
     void RequestFrameAt(double time) override;
+    // Kept like RequestFrameAt, with the rectangle that changes.
+    void RequestBlinkAt(double time, int x, int y, int width, int height) override;
+
+    // The longest run of frames that draw only blinks (or nothing): whatever changed without
+    // asking for a frame is drawn within this time.
+    static constexpr double kWholeFrameSeconds = 2.0;
+
+    // What the last frame drew.
+    enum class FrameDrawn { Nothing, Whole, Blinks };
+    FrameDrawn m_lastFrame = FrameDrawn::Nothing;
 
     // Advance, then Render.
     void RunNestedPass() override;
@@ -54,8 +71,17 @@ public:
     void Rest();
 
 private:
+    struct Blink {
+        double time;
+        PixelRect rect;
+    };
+
     // Render without its profiling: requires the GuiManager.
     bool DrawFrameIfDue();
+    // The kind of frame due now, and the rectangles a frame of blinks draws.
+    FrameDrawn ChooseFrame(double now, std::vector<PixelRect>* blinks) const;
+    void DrawWhole();
+    void DrawBlinks(const std::vector<PixelRect>& blinks);
     // A frame is drawn on every pass: input came in the last five passes or the left button
     // is held.
     bool FramesWanted() const;
@@ -70,5 +96,12 @@ private:
     // since this pass began.
     double m_frameChangeTime = std::numeric_limits<double>::infinity();
     double m_passChangeTime = std::numeric_limits<double>::infinity();
+    // The same for blinks.
+    std::vector<Blink> m_frameBlinks;
+    std::vector<Blink> m_passBlinks;
+    double m_wholeFrameTime = -std::numeric_limits<double>::infinity();
+    // Something drawn has changed since the last whole frame (a request for a time already
+    // past, or a new frame rate): the next frame drawn is a whole one.
+    bool m_wholeFrameDue = false;
     bool m_drawing = false;
 };

@@ -1,6 +1,7 @@
 #include "command/command_sender.h"
 
 #include "lib/debug_utils.h"
+#include "lib/main_loop_link.h"
 #include "lib/string_utils.h"
 
 constinit CommandSender g_commandSender;
@@ -61,6 +62,10 @@ char* CommandSender::Deliver(uint8_t keyModifiers, const char* sender, const cha
     if (!receiver) {
         return nullptr;
     }
+
+    // Scripts, macros and the debugger send commands without any input: what a command changes
+    // is drawn by the next frame.
+    RequestFrameAt(0.0);
 
     // Only this command counts as the key's: the commands its receiver sends in turn get none.
     const uint8_t outerModifiers = m_keyModifiers;

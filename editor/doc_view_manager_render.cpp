@@ -101,11 +101,13 @@ void DocViewManager::Render()
                 }
                 if (doc.IsChangedOnDisk()) {
                     // The mark turns on or off each time the clock passes a multiple of 2/3 s.
-                    RequestFrameAt((std::floor(now * 1.5) + 1.0) / 1.5);
+                    const int markWidth = g_propFont.GetTextWidth("!", 9999);
+                    RequestBlinkAt((std::floor(now * 1.5) + 1.0) / 1.5, static_cast<int>(x) - 2,
+                                   y, markWidth + 4, h + 2);
                     if (blinkOn) {
                         g_propFont.DrawText(x, static_cast<float>(y), "!", 9999);
                     }
-                    x += static_cast<float>(g_propFont.GetTextWidth("!", 9999) + 3);
+                    x += static_cast<float>(markWidth + 3);
                 }
                 g_propFont.DrawText(x, static_cast<float>(y), row.m_text.c_str(), 9999);
             }

@@ -162,10 +162,6 @@ void DocView::DrawCursor()
         m_cursorBlinkTime = now + kBlinkPeriod;
         m_cursorVisible = !m_cursorVisible;
     }
-    RequestFrameAt(m_cursorBlinkTime);
-    if (!m_cursorVisible) {
-        return;
-    }
     const Document& doc = *m_doc;
     const int column = ScreenColumn(doc.m_cursorX, doc.m_cursorY);
     int firstLine = doc.m_cursorY;
@@ -178,6 +174,17 @@ void DocView::DrawCursor()
         static_cast<int>(m_top - m_vScroll + static_cast<double>(m_lineHeight) * firstLine + 1);
     const double x =
         m_left + m_gutterWidth - m_hScroll + static_cast<double>(m_charWidth) * column;
+    // The next blink repaints the cursor's cell, whichever shape it has; a cursor scrolled out
+    // of the view changes nothing on the screen.
+    const int blinkTop = std::max(y, m_top);
+    const int blinkBottom = std::min(y + lines * m_lineHeight, m_top + m_height);
+    if (blinkBottom > blinkTop) {
+        RequestBlinkAt(m_cursorBlinkTime, static_cast<int>(x) + 1, blinkTop, m_charWidth + 4,
+                       blinkBottom - blinkTop);
+    }
+    if (!m_cursorVisible) {
+        return;
+    }
     const Colour colour = Palette(GuiColour::TextNormal);
     if (doc.m_overwrite) {
         DrawStippleBox(static_cast<int>(x + 3), y, m_charWidth, lines * m_lineHeight, colour);

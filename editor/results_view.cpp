@@ -70,6 +70,7 @@ void ResultsView::Clear()
     m_paths.clear();
     m_selecting = false;
     SetCursor(0, 0, false);
+    RequestFrameAt(0.0);
 }
 
 void ResultsView::AddLine(const char* text, const char* path, int lineNumber)
@@ -106,6 +107,8 @@ void ResultsView::AddLine(const char* text, const char* path, int lineNumber)
         }
     }
     m_lines.push_back(std::move(line));
+    // Lines come from searches and scripts as well as from input.
+    RequestFrameAt(0.0);
 }
 
 void ResultsView::MoveCursor(int x, int line, bool select)

@@ -154,10 +154,10 @@ void ResultsView::DrawCursor()
         m_cursorVisible = !m_cursorVisible;
         m_blinkTime = now + kBlinkPeriod;
     }
-    RequestFrameAt(m_blinkTime);
+    const int x = static_cast<int>(m_left - m_hScroll + PixelOfColumn(m_cursorLine, m_cursorX));
+    const int y = static_cast<int>(m_top - m_vScroll + m_cursorLine * m_lineHeight + 1);
+    RequestBlinkAt(m_blinkTime, x - 1, y, 4, m_lineHeight);
     if (m_cursorVisible) {
-        const int x = static_cast<int>(m_left - m_hScroll + PixelOfColumn(m_cursorLine, m_cursorX));
-        const int y = static_cast<int>(m_top - m_vScroll + m_cursorLine * m_lineHeight + 1);
         DrawFilledBox(x, y, 2, m_lineHeight, Palette(GuiColour::TextNormal));
     }
 }

@@ -76,7 +76,7 @@ void EditBox::Update()
                 m_blinkTime = now + kBlinkHalfPeriod;
                 m_cursorVisible = !m_cursorVisible;
             }
-            RequestFrameAt(m_blinkTime);
+            RequestBlinkAt(m_blinkTime, m_left, m_top, m_width, m_height);
         }
     }
 

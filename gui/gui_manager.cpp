@@ -8,6 +8,7 @@
 #include "gui/prompt_request.h"
 #include "gui/scoped_clip.h"
 #include "gui/tooltip.h"
+#include "lib/main_loop_link.h"
 #include "lib/profile_section.h"
 #include "lib/string_utils.h"
 #include "platform/drawing.h"
@@ -209,6 +210,7 @@ void GuiManager::SetFocus(Widget* widget)
 
 void GuiManager::SetModal(Widget* widget)
 {
+    RequestFrameAt(0.0);
     if (widget) {
         m_focusBeforeModal = m_focus;
         m_focus = widget;

@@ -31,6 +31,9 @@ void ProgressBox::SetLine(size_t index, std::string text)
 
 bool ProgressBox::Update(int percent)
 {
+    if (m_dialog->m_progress != percent) {
+        RequestFrameAt(0.0);
+    }
     m_dialog->m_progress = percent;
     return RunNestedLoopPass() && g_keyUps[KeyCode::Esc] != 0;
 }

@@ -64,6 +64,7 @@ void StatusBar::SetMessage(bool isError, const char* format, va_list arguments)
     FormatUtf8Cut(m_message, sizeof m_message, format, arguments);
     m_messageTime = GetHighResTime();
     m_isError = isError;
+    RequestFrameAt(0.0);
 }
 
 void StatusBar::ShowMessage(const char* format, ...)

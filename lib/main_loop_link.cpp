@@ -33,6 +33,13 @@ void RequestFrameAt(double time)
     }
 }
 
+void RequestBlinkAt(double time, int x, int y, int width, int height)
+{
+    if (g_installedLink) {
+        g_installedLink->RequestBlinkAt(time, x, y, width, height);
+    }
+}
+
 bool RunNestedLoopPass()
 {
     if (!g_installedLink) {

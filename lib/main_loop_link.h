@@ -20,6 +20,13 @@ public:
     // after. A time already past asks for the next frame the loop draws. A request holds for
     // one frame when made while drawing, for one pass otherwise: ask on each.
     virtual void RequestFrameAt(double /*time*/) {}
+
+    // The same, for a change that only repaints the rectangle given in window pixels (a cursor
+    // blinking on or off): when nothing else changes, that frame may draw the rectangle alone.
+    virtual void RequestBlinkAt(double time, int /*x*/, int /*y*/, int /*width*/, int /*height*/)
+    {
+        RequestFrameAt(time);
+    }
 };
 
 // Installs the link for as long as this lives, then puts back the one it replaced.
@@ -37,6 +44,7 @@ private:
 
 void RequestFrames();
 void RequestFrameAt(double time);
+void RequestBlinkAt(double time, int x, int y, int width, int height);
 
 // Returns whether an installed loop ran the pass.
 bool RunNestedLoopPass();

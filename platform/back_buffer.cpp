@@ -14,10 +14,24 @@ void BackBuffer::Resize(int width, int height)
 
 void BackBuffer::SetClipRect(int x, int y, int width, int height)
 {
-    const int left = std::clamp(x, 0, m_width);
-    const int top = std::clamp(y, 0, m_height);
-    const int right = std::clamp(x + width, left, m_width);
-    const int bottom = std::clamp(y + height, top, m_height);
+    m_askedX = x;
+    m_askedY = y;
+    m_askedWidth = width;
+    m_askedHeight = height;
+    int minLeft = 0;
+    int minTop = 0;
+    int maxRight = m_width;
+    int maxBottom = m_height;
+    if (m_limited) {
+        minLeft = std::clamp(m_limitX, 0, m_width);
+        minTop = std::clamp(m_limitY, 0, m_height);
+        maxRight = std::clamp(m_limitX + m_limitWidth, minLeft, m_width);
+        maxBottom = std::clamp(m_limitY + m_limitHeight, minTop, m_height);
+    }
+    const int left = std::clamp(x, minLeft, maxRight);
+    const int top = std::clamp(y, minTop, maxBottom);
+    const int right = std::clamp(x + width, left, maxRight);
+    const int bottom = std::clamp(y + height, top, maxBottom);
     m_clipX = left;
     m_clipY = top;
     m_clipWidth = right - left;
@@ -30,6 +44,22 @@ void BackBuffer::GetClipRect(int* x, int* y, int* width, int* height) const
     *y = m_clipY;
     *width = m_clipWidth;
     *height = m_clipHeight;
+}
+
+void BackBuffer::LimitDrawing(int x, int y, int width, int height)
+{
+    m_limited = true;
+    m_limitX = x;
+    m_limitY = y;
+    m_limitWidth = width;
+    m_limitHeight = height;
+    SetClipRect(m_askedX, m_askedY, m_askedWidth, m_askedHeight);
+}
+
+void BackBuffer::LiftLimit()
+{
+    m_limited = false;
+    SetClipRect(m_askedX, m_askedY, m_askedWidth, m_askedHeight);
 }
 
 bool BackBuffer::ClipRectangle(int* x, int* y, int* width, int* height) const

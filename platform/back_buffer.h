@@ -19,9 +19,14 @@ public:
     const uint32_t* Pixels() const { return m_pixels.data(); }
     uint32_t GetPixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)]; }
 
-    // Limited to the buffer.
+    // Limited to the buffer, and to the drawing limit while one is set.
     void SetClipRect(int x, int y, int width, int height);
     void GetClipRect(int* x, int* y, int* width, int* height) const;
+
+    // Until LiftLimit, every clip rectangle is cut down to this one: a frame that redraws one
+    // small area (a blinking cursor) leaves every other pixel as the last frame drew it.
+    void LimitDrawing(int x, int y, int width, int height);
+    void LiftLimit();
 
     // Cuts the rectangle down to the clip; false when nothing of it is left.
     bool ClipRectangle(int* x, int* y, int* width, int* height) const;
@@ -34,6 +39,16 @@ private:
     int m_clipY = 0;
     int m_clipWidth = 0;
     int m_clipHeight = 0;
+    // The clip as asked for, before the limit cut it down.
+    int m_askedX = 0;
+    int m_askedY = 0;
+    int m_askedWidth = 0;
+    int m_askedHeight = 0;
+    bool m_limited = false;
+    int m_limitX = 0;
+    int m_limitY = 0;
+    int m_limitWidth = 0;
+    int m_limitHeight = 0;
 };
 
 // The window's back buffer; the window manager sizes it and shows it.

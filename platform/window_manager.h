@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/frame_changes.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ public:
 
     // Copies the back buffer to the window, unscaled.
     void Flip();
+    // The same, when only these areas of the back buffer may have changed since the last flip.
+    void Flip(const std::vector<PixelRect>& areas);
 
     void SetClipRect(int x, int y, int width, int height);
     void GetClipRect(int* x, int* y, int* width, int* height) const;

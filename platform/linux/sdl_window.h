@@ -3,6 +3,7 @@
 // The SDL side of the WindowManager, shared by the files that implement it on Linux.
 
 #include "platform/clipboard.h"
+#include "platform/linux/x11_frame_upload.h"
 #include "platform/window_manager.h"
 
 #include <SDL.h>
@@ -37,12 +38,15 @@ struct WindowManager::Window {
     int shownWidth = 0;
     int shownHeight = 0;
     bool shownStale = true;
+    // Small changes go to an X display without waiting for it.
+    std::unique_ptr<X11FrameUpload> upload = std::make_unique<X11FrameUpload>();
 
     ~Window()
     {
         for (auto& cursor : cursors) {
             cursor.reset();
         }
+        upload.reset();
         window.reset();
         // The clipboard's own X connection goes with the window: a display that ends after
         // the window (a test's X server) must not take the process down with it.

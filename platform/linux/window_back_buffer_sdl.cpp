@@ -32,6 +32,12 @@ void WindowManager::DestroyBackBuffer()
 
 void WindowManager::Flip()
 {
+    const std::vector<PixelRect> whole{PixelRect{0, 0, g_backBuffer.Width(), g_backBuffer.Height()}};
+    Flip(whole);
+}
+
+void WindowManager::Flip(const std::vector<PixelRect>& areas)
+{
     if (!m_window || !m_window->window) {
         return;
     }
@@ -64,9 +70,25 @@ void WindowManager::Flip()
                             static_cast<size_t>(width) * sizeof(uint32_t));
             }
         } else {
-            changed = CopyChangedRects(source, sourceStride, static_cast<uint32_t*>(surface->pixels),
-                                       static_cast<size_t>(surface->pitch) / sizeof(uint32_t),
-                                       width, height);
+            const size_t shownStride = static_cast<size_t>(surface->pitch) / sizeof(uint32_t);
+            auto* shown = static_cast<uint32_t*>(surface->pixels);
+            for (const PixelRect& area : areas) {
+                const int left = std::clamp(area.x, 0, width);
+                const int top = std::clamp(area.y, 0, height);
+                const int right = std::clamp(area.x + area.width, left, width);
+                const int bottom = std::clamp(area.y + area.height, top, height);
+                const size_t offset = static_cast<size_t>(top) * sourceStride +
+                                      static_cast<size_t>(left);
+                const size_t shownOffset = static_cast<size_t>(top) * shownStride +
+                                           static_cast<size_t>(left);
+                for (PixelRect rect : CopyChangedRects(source + offset, sourceStride,
+                                                       shown + shownOffset, shownStride,
+                                                       right - left, bottom - top)) {
+                    rect.x += left;
+                    rect.y += top;
+                    changed.push_back(rect);
+                }
+            }
         }
     }
     SDL_UnlockSurface(surface);
@@ -76,7 +98,8 @@ void WindowManager::Flip()
         m_window->shownSurface = surface;
         m_window->shownWidth = surface->w;
         m_window->shownHeight = surface->h;
-    } else if (!changed.empty()) {
+    } else if (!changed.empty() &&
+               !m_window->upload->Send(m_window->window.get(), surface, changed)) {
         std::vector<SDL_Rect> rects;
         rects.reserve(changed.size());
         for (const PixelRect& rect : changed) {

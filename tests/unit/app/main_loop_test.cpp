@@ -6,12 +6,16 @@
 #include "lib/hi_res_time.h"
 #include "lib/main_loop_link.h"
 #include "lib/profiler.h"
+#include "platform/back_buffer.h"
+#include "platform/drawing.h"
 #include "platform/input_manager.h"
 #include "system/termination_signal.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <vector>
 
 namespace {
 
@@ -64,7 +68,92 @@ private:
     double m_blink;
 };
 
+// Fills the whole buffer with a new shade on every frame it is drawn, and has a cursor in its
+// corner that blinks every half second.
+class RepaintingWidget : public Widget
+{
+public:
+    explicit RepaintingWidget(MainLoop& loop) : Widget("Page", nullptr, 40, 30), m_loop(loop) {}
+    void Render() override
+    {
+        ++m_shade;
+        DrawFilledBox(0, 0, 40, 30, Colour{static_cast<uint8_t>(m_shade), 0, 0, 255});
+        if (m_blink > 0.0) {
+            if (GetHighResTime() >= m_blink) {
+                m_blink = GetHighResTime() + 0.5;
+            }
+            m_loop.RequestBlinkAt(m_blink, 2, 3, 4, 5);
+        }
+        for (const double time : m_changes) {
+            m_loop.RequestFrameAt(time);
+        }
+    }
+    int Shade(int x, int y) const { return static_cast<int>(g_backBuffer.GetPixel(x, y) >> 16); }
+
+    MainLoop& m_loop;
+    int m_shade = 0;
+    double m_blink = 0.0;
+    std::vector<double> m_changes;
+};
+
 }  // namespace
+
+TEST_F(MainLoopTest, AnIdleFrameDrawsOnlyTheBlinksDueAndAWholeFrameWhenAnythingElseChanged)
+{
+    g_backBuffer.Resize(40, 30);
+    RepaintingWidget page(m_loop);
+    m_gui.m_root = &page;
+    // The frame rate shown stays as it is while this runs.
+    g_frameRate.m_nextTime = GetHighResTime() + 2.0;
+    page.m_blink = GetHighResTime() + 0.3;
+    for (int pass = 0; pass < 5; ++pass) {
+        Pass(0.001);
+    }
+    const int wholeShade = page.Shade(20, 20);
+
+    // The blink is due: the widgets are drawn again inside the cursor's rectangle alone.
+    EXPECT_TRUE(Pass(0.3));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Blinks);
+    EXPECT_EQ(page.Shade(20, 20), wholeShade);
+    EXPECT_EQ(page.Shade(1, 3), wholeShade);
+    EXPECT_EQ(page.Shade(2, 3), page.m_shade);
+    EXPECT_EQ(page.Shade(5, 7), page.m_shade);
+    EXPECT_EQ(page.Shade(6, 8), wholeShade);
+
+    // Past the deadline with nothing due, nothing is drawn and the requests stay.
+    const int shade = page.m_shade;
+    EXPECT_TRUE(Pass(0.25));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Nothing);
+    EXPECT_EQ(page.m_shade, shade);
+    EXPECT_NEAR(m_loop.RestTime(GetHighResTime()), page.m_blink - GetHighResTime(), 1e-9);
+
+    // A change already made, asked for by an advance that draws no frame, still makes the next
+    // frame drawn a whole one; so does a change asked for by a frame once it comes due.
+    m_loop.RequestFrameAt(0.0);
+    EXPECT_FALSE(Pass(0.001));
+    EXPECT_TRUE(Pass(0.2));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Whole);
+    EXPECT_EQ(page.Shade(20, 20), page.m_shade);
+    page.m_changes = {GetHighResTime() + 0.25};
+    EXPECT_TRUE(Pass(0.21));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Blinks);
+    page.m_changes.clear();
+    EXPECT_TRUE(Pass(0.21));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Whole);
+
+    // However quiet, a whole frame comes at least every kWholeFrameSeconds.
+    const double lastWhole = GetHighResTime();
+    g_frameRate.m_nextTime = lastWhole + MainLoop::kWholeFrameSeconds;
+    while (GetHighResTime() + 0.21 < lastWhole + MainLoop::kWholeFrameSeconds) {
+        EXPECT_TRUE(Pass(0.21));
+        EXPECT_NE(m_loop.m_lastFrame, MainLoop::FrameDrawn::Whole);
+    }
+    EXPECT_TRUE(Pass(0.21));
+    EXPECT_EQ(m_loop.m_lastFrame, MainLoop::FrameDrawn::Whole);
+
+    m_gui.m_root = nullptr;
+    g_backBuffer.Resize(0, 0);
+}
 
 TEST_F(MainLoopTest, DrawsFivePassesAfterInputThenEveryFifthOfASecond)
 {
@@ -120,6 +209,7 @@ TEST_F(MainLoopTest, ARequestMadeWhileDrawingHoldsUntilTheNextFrameAndOneInAnAdv
     const double blink = GetHighResTime() + 0.5;
     BlinkingWidget cursor(m_loop, blink);
     m_gui.m_root = &cursor;
+    m_loop.RequestFrameAt(0.0);  // the widget is new: the next frame draws the whole window
     EXPECT_TRUE(Pass(0.3));
     m_gui.m_root = nullptr;
     // A pass that draws nothing keeps it.

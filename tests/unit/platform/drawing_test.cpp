@@ -138,3 +138,33 @@ TEST(Drawing, BevelCornersBelongToTheirColours)
          {"........", "........", "........", "........", "........", "........"}},
     });
 }
+
+TEST(Drawing, ALimitCutsDownEveryClipSetBeforeOrWhileItHolds)
+{
+    Check({
+        {"limit within the clip", kWhole,
+         [] {
+             g_backBuffer.LimitDrawing(2, 1, 3, 2);
+             DrawFilledBox(0, 0, 8, 6, kFirst);
+             g_backBuffer.LiftLimit();
+         },
+         {"........", "..aaa...", "..aaa...", "........", "........", "........"}},
+        {"a clip set under the limit is cut down, and the limit lifted gives it back whole",
+         kWhole,
+         [] {
+             g_backBuffer.LimitDrawing(0, 0, 3, 6);
+             g_backBuffer.SetClipRect(1, 1, 6, 4);
+             DrawFilledBox(0, 0, 8, 6, kFirst);
+             g_backBuffer.LiftLimit();
+             DrawFilledBox(4, 4, 4, 2, kSecond);
+         },
+         {"........", ".aa.....", ".aa.....", ".aa.....", ".aa.bbb.", "........"}},
+        {"a limit outside the clip draws nothing", {0, 0, 2, 2},
+         [] {
+             g_backBuffer.LimitDrawing(5, 5, 3, 1);
+             DrawFilledBox(0, 0, 8, 6, kFirst);
+             g_backBuffer.LiftLimit();
+         },
+         {"........", "........", "........", "........", "........", "........"}},
+    });
+}
