@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "editor/highlighter_language.h"
 #include "gui/gui_manager.h"
+#include "platform/back_buffer.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 
@@ -53,7 +54,12 @@ void DocView::DrawText()
     const int first = std::min(static_cast<int>(m_vScroll / m_lineHeight), lastLine);
     const int last =
         std::min(static_cast<int>((m_height + m_vScroll) / m_lineHeight + 1), lastLine);
-    m_widestLine = 0;
+    // A frame that draws only inside a blinking cursor's rectangle changes no line: the widths
+    // stay as the last whole frame found them.
+    const bool measure = !g_backBuffer.IsLimited();
+    if (measure) {
+        m_widestLine = 0;
+    }
 
     const HighlighterLanguage* language = m_doc->m_language;
     const Colour* palette = g_guiManager->m_colours;
@@ -77,6 +83,7 @@ void DocView::DrawText()
     settings.m_number = palette[GuiColour::TextNumber];
     settings.m_marker = palette[GuiColour::Background];
     settings.m_marker.AddToRGB(70, 70, 70);
+    settings.m_measureWidth = measure;
     m_lineRenderer.SetSettings(settings);
 
     LineColourState state = StateAtLine(first);

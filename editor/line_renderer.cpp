@@ -57,7 +57,8 @@ int LineRenderer::DrawLine(std::string_view line, int x, int y, LineColourState&
     }
     const Document::Encoding encoding = m_settings.m_encoding;
     const int widthInColumns =
-        m_expandedStartIndex >= length
+        !m_settings.m_measureWidth ? 0
+        : m_expandedStartIndex >= length
             ? ScreenWidthOfLine(line, m_settings.m_tabSize, encoding)
             : ColumnAfter(line.substr(static_cast<size_t>(rawEnd)),
                           m_expandedStart + ColumnAt(m_expandedLength), m_settings.m_tabSize,

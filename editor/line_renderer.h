@@ -34,6 +34,10 @@ struct LineDrawSettings {
     Colour m_string;
     Colour m_number;
     Colour m_marker;  // tab and trailing-space marks
+    // Off, DrawLine does not work out the line's width and returns 0: a frame that redraws only
+    // a blinking cursor keeps the widths of the frame before, and a line of megabytes costs it
+    // only its visible part.
+    bool m_measureWidth = true;
 };
 
 // Draws document lines in the fixed-width document font with syntax colours, tab marks and

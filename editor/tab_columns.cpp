@@ -57,6 +57,19 @@ int StretchColumns(const char* at, const char* end, bool utf8)
     return columns;
 }
 
+// Where to stop looking for the next tab when `columns` more columns are wanted from `at`: a
+// little past as many bytes, and never inside a UTF-8 sequence.
+const char* SearchEnd(const char* at, const char* end, int columns, bool utf8)
+{
+    constexpr size_t kLeast = 256;
+    const size_t wanted = std::max(static_cast<size_t>(std::max(columns, 0)) + 1, kLeast);
+    const char* limit = static_cast<size_t>(end - at) <= wanted ? end : at + wanted;
+    while (utf8 && limit < end && (static_cast<unsigned char>(*limit) & 0xC0) == 0x80) {
+        ++limit;
+    }
+    return limit;
+}
+
 }  // namespace
 
 int ColumnAfter(std::string_view text, int startColumn, int tabSize, Document::Encoding encoding)
@@ -108,8 +121,12 @@ int IndexAtScreenColumn(std::string_view line, int column, int tabSize, Document
     const char* at = begin;
     int atColumn = 0;  // the column where `at` starts
     while (at < end) {
-        const void* tab = memchr(at, '\t', static_cast<size_t>(end - at));
-        const char* const runEnd = tab ? static_cast<const char*>(tab) : end;
+        // The next tab is looked for only as far as the column could be reached, so a column
+        // near the start of a line of megabytes costs only the bytes before it. The search
+        // goes on in further steps when wide or combining characters take fewer columns.
+        const char* const searchEnd = SearchEnd(at, end, column - atColumn, utf8);
+        const void* tab = memchr(at, '\t', static_cast<size_t>(searchEnd - at));
+        const char* const runEnd = tab ? static_cast<const char*>(tab) : searchEnd;
         // Single-byte stretches are jumped whole; a UTF-8 character is stepped over.
         while (at < runEnd) {
             const char* const high = utf8 ? FindHighByte(at, runEnd) : runEnd;
@@ -133,7 +150,10 @@ int IndexAtScreenColumn(std::string_view line, int column, int tabSize, Document
             at += character.length;
         }
         if (!tab) {
-            break;
+            if (runEnd == end) {
+                break;
+            }
+            continue;
         }
         const int tabEnd = NextTabStop(atColumn, tabSize);
         if (column < tabEnd) {

@@ -27,6 +27,7 @@ public:
     // small area (a blinking cursor) leaves every other pixel as the last frame drew it.
     void LimitDrawing(int x, int y, int width, int height);
     void LiftLimit();
+    bool IsLimited() const { return m_limited; }
 
     // Cuts the rectangle down to the clip; false when nothing of it is left.
     bool ClipRectangle(int* x, int* y, int* width, int* height) const;

@@ -11,7 +11,19 @@
 // The view measures long lines with memchr jumps; every answer must be the Document's own.
 TEST(TabColumnsTest, AnswersAsTheDocumentDoes)
 {
-    const std::string lines[] = {"", "plain", "\t", "\t\tx", "a\tbc\tdef\tg", "abcd\t", "\t a \t"};
+    // Long lines put tabs, and characters of several bytes, where the search for the next tab
+    // stops and goes on; combining marks take bytes but no columns.
+    const std::string combining = [] {
+        std::string marks;
+        for (int i = 0; i < 200; ++i) {
+            marks += "e\xCC\x81";
+        }
+        return marks;
+    }();
+    const std::string lines[] = {"", "plain", "\t", "\t\tx", "a\tbc\tdef\tg", "abcd\t", "\t a \t",
+                                 std::string(300, 'a') + "\tb\t" + std::string(260, 'c'),
+                                 std::string(255, 'a') + "\xC3\xA9\t" + std::string(257, 'b') + "\xE6\x97\xA5\tz",
+                                 combining + "\t" + combining + "x\t"};
     DocumentFixture files;
     for (const std::string& line : lines) {
         Document document;
@@ -21,6 +33,12 @@ TEST(TabColumnsTest, AnswersAsTheDocumentDoes)
             const int width = document.GetScreenColumn(static_cast<int>(line.size()), 0, tabSize);
             EXPECT_EQ(ScreenWidthOfLine(line, tabSize, document.m_encoding), width);
             for (int index = -1; index <= static_cast<int>(line.size()) + 2; ++index) {
+                // The view gives a byte inside a character the character's column.
+                const bool inside = index > 0 && index < static_cast<int>(line.size()) &&
+                                    (static_cast<unsigned char>(line[index]) & 0xC0) == 0x80;
+                if (inside) {
+                    continue;
+                }
                 EXPECT_EQ(ScreenColumnOfIndex(line, index, tabSize, document.m_encoding),
                           document.GetScreenColumn(index, 0, tabSize))
                     << index;
