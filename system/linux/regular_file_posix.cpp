@@ -47,6 +47,27 @@ OwnedFile OpenRegularFile(const char* path, FileStamp* stamp, std::string* error
     return OwnedFile(file);
 }
 
+long long ReadFileAt(FILE* file, char* buffer, size_t bytes, long long offset)
+{
+    const int fd = fileno(file);
+    size_t done = 0;
+    while (done < bytes) {
+        const ssize_t got = pread(fd, buffer + done, bytes - done, static_cast<off_t>(offset) +
+                                                                       static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
+
 PathState ExaminePath(const char* path, std::string* reason)
 {
     struct stat status;
