@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -47,8 +48,24 @@ OwnedFile OpenRegularFile(const char* path, FileStamp* stamp, std::string* error
     return OwnedFile(file);
 }
 
+namespace {
+
+std::atomic<long long> g_readFailureOffset{-1};
+
+}  // namespace
+
+void SetReadFailureOffsetForTesting(long long offset)
+{
+    g_readFailureOffset.store(offset, std::memory_order_relaxed);
+}
+
 long long ReadFileAt(FILE* file, char* buffer, size_t bytes, long long offset)
 {
+    const long long failure = g_readFailureOffset.load(std::memory_order_relaxed);
+    if (failure >= 0 && offset + static_cast<long long>(bytes) > failure) {
+        errno = EIO;
+        return -1;
+    }
     const int fd = fileno(file);
     size_t done = 0;
     while (done < bytes) {
