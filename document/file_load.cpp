@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kDefaultChunkBytes = 1024 * 1024;
+constexpr size_t kDefaultChunkBytes = 256 * 1024;
 constexpr int kMostWorkers = 4;
 constexpr int kLinesBetweenClockReads = 20;
 

@@ -57,11 +57,11 @@ void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk
     }
 
     // Every byte from `free` up to the next line's text may take records. While the lines stay
-    // where they were read, a line's length goes just before its text; the first line whose
-    // length does not fit moves the rest of the stretch up into the slack once, and from then on
-    // each line is packed after the one before.
+    // where they were read, a line's length goes just before its text. The first line whose
+    // length does not fit moves the rest of the stretch up into the slack, and from then on each
+    // line is packed after the one before, its text moving down, or up into its own line feed.
     char* free = firstFeed;
-    bool packing = false;
+    int shifts = 0;
     char* start = firstFeed + 1;
     while (start <= lastFeed) {
         auto* feed = static_cast<char*>(memchr(start, '\n', static_cast<size_t>(lastFeed + 1 - start)));
@@ -78,19 +78,20 @@ void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk
             continue;
         }
         const size_t lengthBytes = LengthBytes(size);
-        if (!packing && static_cast<size_t>(start - free) < lengthBytes) {
-            // Enough for every line left, each needing at most one more byte per 128 of text.
-            const size_t shift = LineChunkSlack(static_cast<size_t>(end - start));
-            memmove(start + shift, start, static_cast<size_t>(end - start));
+        const bool packing = shifts > 0;
+        if (static_cast<size_t>(start - free) + (packing ? 1 : 0) < lengthBytes) {
+            const size_t rest = static_cast<size_t>(end - start);
+            const size_t shift = shifts == 0 ? rest / 1024 + 16 : rest / 128 + 16;
+            memmove(start + shift, start, rest);
             start += shift;
             textEnd += shift;
             feed += shift;
             lastFeed += shift;
             end += shift;
-            packing = true;
+            ++shifts;
         }
         char* record;
-        if (packing) {
+        if (shifts > 0) {
             // The text moves down before its length is written: the two may overlap.
             record = free;
             memmove(record + lengthBytes, start, size);

@@ -21,11 +21,13 @@ struct LineChunk {
     std::vector<DocumentLine> lines;
 };
 
-// The bytes after a stretch of `length` bytes that splitting it may write: a line of 128 bytes
-// or more needs a longer length than the byte its line feed leaves, by at most one byte in 128.
+// The bytes after a stretch of `length` bytes that splitting it may write. A line of 128 bytes
+// or more needs a longer length than the byte its line feed leaves, by at most one byte in 128:
+// the rest of the stretch moves up first by a little, enough for most text, and should that run
+// out, once more by as much as it could ever need.
 constexpr size_t LineChunkSlack(size_t length)
 {
-    return length / 128 + 16;
+    return length / 1024 + length / 128 + 32;
 }
 
 // Splits `length` bytes at `bytes`, after which LineChunkSlack(length) more bytes may be
