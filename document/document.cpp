@@ -1,6 +1,6 @@
 #include "document/document.h"
 
-#include "document/line_loader.h"
+#include "document/file_load.h"
 #include "lib/string_utils.h"
 #include "system/file_update_watcher.h"
 

@@ -15,7 +15,7 @@
 
 class DocView;
 class HighlighterLanguage;
-class LineLoader;
+class FileLoad;
 class Regex;
 
 // The text of one file as a list of lines, what is known of the file on disk, the undo
@@ -207,10 +207,9 @@ public:
     unsigned m_autoIndentChangeCount = 0;
 
 private:
-    friend class LineLoader;
+    friend class FileLoad;
 
     DocumentLine& LineAt(int y) { return GetItem(y)->m_data; }
-    void AppendLoadedLine(std::string_view text);
     void ReleaseAllLines();
     UndoRecord* NewUndoRecord(UndoRecord::Type type);
     UndoRecord* ReusableRecord(UndoRecord::Type type, int y);
@@ -221,9 +220,8 @@ private:
     int m_linesRunUndoIndex = -2;  // the record the run ended on; -2: no run to go on
     int m_linesRunStartIndex = -1;
     bool m_linesRunJoined = false;
-    std::unique_ptr<LineLoader> m_loader;
+    std::unique_ptr<FileLoad> m_loader;
     std::string m_loadError;
-    long long m_loadMemoryAvailable = -1;  // bytes free as the load began; -1 when unknown
     LineArena m_arena;
     long long m_textBytes = 0;  // the lines' lengths summed, line endings left out
     bool m_watching = false;  // this document counts as one watcher of m_path

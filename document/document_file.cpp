@@ -1,8 +1,7 @@
 #include "document/document.h"
 
-#include "document/line_loader.h"
+#include "document/file_load.h"
 #include "lib/hi_res_time.h"
-#include "lib/utf8.h"
 #include "system/file_helpers.h"
 #include "system/file_update_watcher.h"
 #include "system/memory_info.h"
@@ -11,26 +10,12 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <string>
 
 namespace {
 
 constexpr double kLoadSliceSeconds = 0.1;
-constexpr int kLinesBetweenClockReads = 20;
-
-// The text, its line list and the views' copies take somewhat more than the file: a load may
-// take a quarter more memory than the bytes it reads.
-bool FitsInMemory(long long bytes, long long available)
-{
-    return available < 0 || bytes / 4 * 5 <= available;
-}
-
-std::string TooLargeForMemory(long long bytes, long long available)
-{
-    constexpr long long kMegabyte = 1024 * 1024;
-    return "it is larger than the memory available: " + std::to_string(bytes / kMegabyte) +
-           " MB, with " + std::to_string(available / kMegabyte) + " MB free";
-}
 
 }  // namespace
 
@@ -48,30 +33,18 @@ bool Document::StartLoad(const char* path)
         IsRelativePath(path) ? GetCurrentFolder() + "/" + path : std::string(path);
     m_path.Set(fullPath.c_str());
 
-    auto loader = std::make_unique<LineLoader>();
-    if (!loader->Open(path, &m_loadError)) {
+    auto loader = std::make_unique<FileLoad>();
+    try {
+        if (!loader->Open(path, AvailableMemoryBytes(), &m_loadError)) {
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        m_loadError = "there is not enough memory for it";
         return false;
     }
     m_fileSize = loader->FileSize();
-    // A file that cannot fit is refused before it takes the memory every other document
-    // needs; one that grows while it is read is held to the same figure.
-    m_loadMemoryAvailable = AvailableMemoryBytes();
-    if (!FitsInMemory(m_fileSize, m_loadMemoryAvailable)) {
-        m_loadError = TooLargeForMemory(m_fileSize, m_loadMemoryAvailable);
-        return false;
-    }
     m_loader = std::move(loader);
-    m_arena.ExpectBytes(static_cast<size_t>(m_fileSize));
     return true;
-}
-
-void Document::AppendLoadedLine(std::string_view text)
-{
-    if (m_encoding == Encoding::Utf8 && !IsValidUtf8(text)) {
-        m_encoding = Encoding::Windows1252;
-    }
-    PutData(text.empty() ? DocumentLine() : DocumentLine::FromArena(m_arena.Store(text)));
-    m_textBytes += static_cast<long long>(text.size());
 }
 
 int Document::ContinueLoad()
@@ -80,63 +53,54 @@ int Document::ContinueLoad()
         return 100;
     }
     const double deadline = GetHighResTime() + kLoadSliceSeconds;
-    auto takeLine = [this](std::string_view text) { AppendLoadedLine(text); };
-
-    while (GetHighResTime() <= deadline) {
-        for (int i = 0; i < kLinesBetweenClockReads; ++i) {
-            LineLoader::Result result = LineLoader::ReadError;
-            try {
-                result = m_loader->ReadLine(takeLine);
-            } catch (const std::bad_alloc&) {
-                // The memory ran out all the same: the load stops and gives its memory back,
-                // and the other documents go on.
-                m_loadError = "there is not enough memory for it";
-            }
-            const long long consumed = m_loader->BytesConsumed();
-            if (result != LineLoader::ReadError &&
-                !FitsInMemory(consumed, m_loadMemoryAvailable)) {
-                // A file another program keeps writing to may never end.
-                m_loadError = TooLargeForMemory(consumed, m_loadMemoryAvailable);
-                result = LineLoader::ReadError;
-            }
-            if (result == LineLoader::ReadError) {
-                if (m_loadError.empty()) {
-                    m_loadError = "it could not be read to its end";
-                }
-                m_loader.reset();
-                ReleaseAllLines();
-                return -1;
-            }
-            if (result == LineLoader::LineUnfinished) {
-                continue;
-            }
-            if (m_loader->LastEnding() != LineLoader::NoEnding) {
-                m_lineEnding = m_loader->LastEnding() == LineLoader::DosEnding ? Dos : Unix;
-            }
-            if (result == LineLoader::EndOfFile) {
-                // The text is the version that was opened; a change made while it loaded shows
-                // as a change on disk at once.
-                m_diskStamp = m_loader->Stamp();
-                m_modTime = m_diskStamp.DisplayTime();
-                m_loader.reset();
-                // A reload may find the watcher's entry for the file still there, holding the
-                // stamp of the file it replaced: it is read afresh.
-                g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
-                g_fileUpdateWatcher.GetStampForce(m_path.m_fullPath.c_str());
-                m_watching = true;
-                if (Size() == 0) {
-                    PutData(DocumentLine());
-                }
-                return 100;
-            }
+    auto append = [this](std::span<const DocumentLine> lines) {
+        for (const DocumentLine line : lines) {
+            PutData(line);
         }
+    };
+    FileLoad::Step step = FileLoad::Step::Failed;
+    try {
+        step = m_loader->Continue(deadline, m_arena, append);
+    } catch (const std::bad_alloc&) {
+        // The memory ran out all the same: the load stops and gives its memory back, and the
+        // other documents go on.
+        m_loadError = "there is not enough memory for it";
+    }
+    if (step == FileLoad::Step::Failed) {
+        if (m_loadError.empty()) {
+            m_loadError = m_loader->Error();
+        }
+        m_loader.reset();
+        ReleaseAllLines();
+        return -1;
+    }
+    if (step == FileLoad::Step::Going) {
+        const long long size = m_loader->FileSize();
+        if (size <= 0) {
+            return 99;
+        }
+        return static_cast<int>(std::min(99LL, m_loader->BytesConsumed() * 100 / size));
     }
 
-    const long long size = m_loader->FileSize();
-    if (size <= 0) {
-        return 99;
+    m_textBytes = m_loader->TextBytes();
+    m_encoding = m_loader->IsUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+    if (m_loader->LastEnding() != LineLoader::NoEnding) {
+        m_lineEnding = m_loader->LastEnding() == LineLoader::DosEnding ? Dos : Unix;
     }
-    return static_cast<int>(std::min(99LL, m_loader->BytesConsumed() * 100 / size));
+    // The text is the version that was opened; a change made while it loaded shows as a change
+    // on disk at once.
+    m_diskStamp = m_loader->Stamp();
+    m_modTime = m_diskStamp.DisplayTime();
+    m_loader.reset();
+    // A reload may find the watcher's entry for the file still there, holding the stamp of the
+    // file it replaced: it is read afresh.
+    g_fileUpdateWatcher.StartWatch(m_path.m_fullPath.c_str());
+    g_fileUpdateWatcher.GetStampForce(m_path.m_fullPath.c_str());
+    m_watching = true;
+    if (Size() == 0) {
+        PutData(DocumentLine());
+    }
+    return 100;
 }
 
 bool Document::WriteFile(const char* path)

@@ -30,11 +30,25 @@ char* LineArena::Allocate(size_t bytes)
     return start;
 }
 
+void LineArena::AdoptBlock(std::unique_ptr<char[]> block)
+{
+    m_blocks.push_back(std::move(block));
+}
+
 const char* LineArena::Store(std::string_view text)
 {
+    return Store(std::span<const std::string_view>(&text, 1));
+}
+
+const char* LineArena::Store(std::span<const std::string_view> parts)
+{
+    size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
     unsigned char length[kMaxLengthBytes];
     size_t lengthBytes = 0;
-    uint32_t rest = static_cast<uint32_t>(text.size());
+    uint32_t rest = static_cast<uint32_t>(size);
     do {
         length[lengthBytes] = static_cast<unsigned char>(rest & 0x7F);
         rest >>= 7;
@@ -44,10 +58,14 @@ const char* LineArena::Store(std::string_view text)
         ++lengthBytes;
     } while (rest != 0);
 
-    char* stored = Allocate(lengthBytes + text.size());
+    char* stored = Allocate(lengthBytes + size);
     memcpy(stored, length, lengthBytes);
-    if (!text.empty()) {
-        memcpy(stored + lengthBytes, text.data(), text.size());
+    char* at = stored + lengthBytes;
+    for (const std::string_view part : parts) {
+        if (!part.empty()) {
+            memcpy(at, part.data(), part.size());
+            at += part.size();
+        }
     }
     return stored;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,13 @@ public:
 
     // Where the stored line starts; read it back with Read.
     const char* Store(std::string_view text);
+    // One line made of `parts` in turn.
+    const char* Store(std::span<const std::string_view> parts);
     static std::string_view Read(const char* stored);
+
+    // A block whose lines were stored in place elsewhere (SplitLineChunk); it lives as long as
+    // the arena's own blocks.
+    void AdoptBlock(std::unique_ptr<char[]> block);
 
     // The size to give the next blocks, for instance the size of a file about to be loaded.
     void ExpectBytes(size_t bytes);

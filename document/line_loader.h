@@ -29,6 +29,10 @@ public:
     template <typename TakeLine>
     Result ReadLine(TakeLine&& takeLine);
 
+    // Goes on reading at `offset`, with `partial` the start of the line being read there.
+    void ContinueAt(long long offset, std::string_view partial);
+    FILE* File() const { return m_file.get(); }
+
     // The ending of the line just read.
     Ending LastEnding() const { return m_lastEnding; }
     long long BytesConsumed() const { return m_consumed; }

@@ -25,3 +25,10 @@ std::string LastSystemError();
 // links, a folder the user may not enter).
 enum class PathState { Present, Missing, Unreachable };
 PathState ExaminePath(const char* path, std::string* reason);
+
+// Reads up to `bytes` bytes at `offset` without moving the file's position, as several threads
+// may do at once: the bytes read, fewer only at the end of the file, or -1 on a read error.
+long long ReadFileAt(FILE* file, char* buffer, size_t bytes, long long offset);
+// From now on ReadFileAt fails, as a failing disk would, on any read that reaches the byte at
+// `offset`; -1 ends that.
+void SetReadFailureOffsetForTesting(long long offset);

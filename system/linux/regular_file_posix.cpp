@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -45,6 +46,43 @@ OwnedFile OpenRegularFile(const char* path, FileStamp* stamp, std::string* error
     stamp->m_nanoseconds = status.st_mtim.tv_nsec;
     stamp->m_size = static_cast<long long>(status.st_size);
     return OwnedFile(file);
+}
+
+namespace {
+
+std::atomic<long long> g_readFailureOffset{-1};
+
+}  // namespace
+
+void SetReadFailureOffsetForTesting(long long offset)
+{
+    g_readFailureOffset.store(offset, std::memory_order_relaxed);
+}
+
+long long ReadFileAt(FILE* file, char* buffer, size_t bytes, long long offset)
+{
+    const long long failure = g_readFailureOffset.load(std::memory_order_relaxed);
+    if (failure >= 0 && offset + static_cast<long long>(bytes) > failure) {
+        errno = EIO;
+        return -1;
+    }
+    const int fd = fileno(file);
+    size_t done = 0;
+    while (done < bytes) {
+        const ssize_t got = pread(fd, buffer + done, bytes - done, static_cast<off_t>(offset) +
+                                                                       static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
 }
 
 PathState ExaminePath(const char* path, std::string* reason)

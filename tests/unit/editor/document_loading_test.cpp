@@ -1,4 +1,5 @@
 #include "app/main_loop.h"
+#include "document/file_load.h"
 #include "editor/document_commands.h"
 #include "editor/highlighter_language.h"
 #include "lib/hi_res_time.h"
@@ -31,6 +32,9 @@ protected:
     {
         g_seconds = 0.0;
         SetHighResClockSourceForTesting(SteppingClock);
+        // The load reads the clock once a stretch: small stretches make a file of some
+        // thousand lines slow enough in the stepping clock's time.
+        SetFileLoadChunksForTesting(1024, 0);
         const std::string syntax = WriteBytes(
             "tester.syntax", "LanguageName Tester\nFilenamePattern *.tst\nkeywords\nEndMarker\n");
         auto language = std::make_unique<HighlighterLanguage>();
@@ -42,6 +46,7 @@ protected:
     ~DocumentLoadingTest() override
     {
         g_step = 0.002;
+        SetFileLoadChunksForTesting(0, 0);
         g_syntaxLanguages.clear();
         SetHighResClockSourceForTesting(nullptr);
     }
