@@ -1,27 +1,72 @@
 #include "system/file_update_watcher.h"
 
 #include "lib/debug_utils.h"
-#include "lib/hi_res_time.h"
+#include "system/folder_events.h"
 #include "system/threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 FileUpdateWatcher g_fileUpdateWatcher;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// After a turn that heard events the thread lets more gather this long before it listens
+// again, so that a program writing busily beside a watched file wakes it a few times a second
+// rather than at every write.
+constexpr double kSettleSeconds = 0.05;
+
+struct WatchedFolder;
+
 struct WatchedFile {
+    explicit WatchedFile(const char* path) : m_path(path) {}
+
     // Read by the watcher thread outside the lock, so it never changes.
     const std::string m_path;
     FileStamp m_stamp;
     int m_refCount = 1;
+
+    // The rest belongs to the watcher thread alone.
+    WatchedFolder* m_folder = nullptr;  // null until the thread has taken the file in
+    std::string m_name;                 // the file's entry in its folder
+    bool m_pollAlone = false;  // its changes may not show as its folder's events
+    bool m_due = false;        // to be read on this turn
 };
+
+// The files of one folder share its watch.
+struct WatchedFolder {
+    int m_watch = -1;  // -1: changes here go unreported, and the files are polled
+    std::vector<WatchedFile*> m_files;
+};
+
+// The folder part of a path and the name of its last entry.
+std::pair<std::string, std::string> SplitPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+double Since(Clock::time_point then)
+{
+    return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+// The shorter of two timeouts, where a negative one is none.
+double Sooner(double timeout, double other)
+{
+    return timeout < 0.0 ? other : std::min(timeout, other);
+}
 
 }  // namespace
 
@@ -29,21 +74,22 @@ struct FileUpdateWatcher::State {
     // Entries are appended by any thread under m_lock but removed only by the watcher thread, so
     // the thread may read an entry's status outside the lock without it disappearing.
     std::vector<std::unique_ptr<WatchedFile>> m_files;
-    CriticalSection m_lock;  // guards m_files and m_removeQueue
+    CriticalSection m_lock;  // guards m_files, the entries' stamps and counts, and m_removeQueue
     std::deque<std::string> m_removeQueue;
 
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_appInactive{false};
     std::atomic<double> m_pollInterval{1.0};
+    std::atomic<bool> m_turnEachIntervalForTesting{false};
     std::atomic<int> m_turns{0};
 
-    // Lets the destructor, a queued removal or the editor coming to the front cut the
-    // thread's sleep short.
-    std::mutex m_sleepMutex;
-    std::condition_variable m_wake;
-    bool m_nudged = false;  // guarded by m_sleepMutex
-
+    // What the thread sleeps on; its wake-up serves the destructor, a new or ended watch and
+    // the editor coming to the front.
+    FolderEvents m_events;
     ThreadHandle m_thread;
+
+    // The watcher thread's own: the folders of the files it has taken in, by path.
+    std::map<std::string, WatchedFolder> m_folders;
 
     WatchedFile* Find(const char* path)
     {
@@ -57,60 +103,62 @@ struct FileUpdateWatcher::State {
 
     static void ThreadProcedure(void* state) { static_cast<State*>(state)->Run(); }
     void Run();
-    void Poll();
     void ServeRemoveQueue();
-    void Sleep(double seconds);
-    void Nudge();
+    void Forget(WatchedFile* file);
+    void TakeInNewFiles();
+    bool TakeEvents(bool& readAll);
+    void Follow(const std::string& path, WatchedFolder& folder);
+    void ReadFiles(bool all, bool pollDue);
+    bool AnyPolled() const;
     void Stop();
 };
 
 void FileUpdateWatcher::State::Run()
 {
-    bool polledWhileInactive = false;
+    m_events.Listen();  // without it every folder is polled
+    bool readAll = true;
+    bool resting = false;  // in the background, and read once there already
+    Clock::time_point lastPoll = Clock::now();
     while (!m_stopRequested) {
-        const double lastPollTime = GetHighResTime();
         ++m_turns;
-        if (!polledWhileInactive) {
-            polledWhileInactive = m_appInactive;
-            Poll();
-        } else if (!m_appInactive) {
-            polledWhileInactive = false;
+        ServeRemoveQueue();
+        TakeInNewFiles();
+        const bool inactive = m_appInactive;
+        if (resting && !inactive) {
+            resting = false;
+            readAll = true;  // whatever happened in the background
+        }
+        bool heard = false;
+        if (!resting) {
+            heard = TakeEvents(readAll);
+            const bool pollDue = readAll || Since(lastPoll) >= m_pollInterval;
+            if (pollDue) {
+                lastPoll = Clock::now();
+                for (auto& [path, folder] : m_folders) {
+                    if (folder.m_watch < 0) {
+                        Follow(path, folder);  // it may have come back, or a watch come free
+                    }
+                }
+            }
+            ReadFiles(readAll, pollDue);
+            readAll = false;
+            resting = inactive;
         }
 
-        while (!m_stopRequested) {
-            ServeRemoveQueue();
-            const double sincePoll = GetHighResTime() - lastPollTime;
-            if (sincePoll > m_pollInterval) {
-                break;
-            }
-            if (!m_appInactive && polledWhileInactive) {
-                polledWhileInactive = false;
-                break;
-            }
-            // Until the next poll is due, unless something needs the thread sooner.
-            Sleep(m_pollInterval - sincePoll + m_pollInterval / 100.0);
+        const double interval = m_pollInterval;
+        double timeout = -1.0;
+        if (!resting && AnyPolled()) {
+            timeout = std::max(0.0, interval - Since(lastPoll));
         }
+        if (m_turnEachIntervalForTesting) {
+            timeout = Sooner(timeout, interval);
+        }
+        const bool settling = heard && !resting;
+        if (settling) {
+            timeout = Sooner(timeout, kSettleSeconds);
+        }
+        m_events.Wait(timeout, !resting && !settling);
     }
-}
-
-// The lock is left while a file's status is read, so a slow network file never keeps the main
-// thread waiting in GetModTime.
-void FileUpdateWatcher::State::Poll()
-{
-    m_lock.Enter("FileWatcherProc1");
-    for (size_t index = 0; index < m_files.size(); ++index) {
-        WatchedFile* file = m_files[index].get();
-        m_lock.Leave();
-        if (m_stopRequested) {
-            return;
-        }
-        const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
-        m_lock.Enter("FileWatcherProc2");
-        if (stamp.m_known) {
-            file->m_stamp = stamp;
-        }
-    }
-    m_lock.Leave();
 }
 
 void FileUpdateWatcher::State::ServeRemoveQueue()
@@ -121,6 +169,7 @@ void FileUpdateWatcher::State::ServeRemoveQueue()
         for (auto it = m_files.begin(); it != m_files.end(); ++it) {
             if ((*it)->m_path == path) {
                 if (--(*it)->m_refCount <= 0) {
+                    Forget(it->get());
                     m_files.erase(it);
                 }
                 break;
@@ -130,33 +179,137 @@ void FileUpdateWatcher::State::ServeRemoveQueue()
     }
 }
 
-// An idle watcher wakes once per poll instead of every few milliseconds.
-void FileUpdateWatcher::State::Sleep(double seconds)
+// The folder's watch ends with its last file.
+void FileUpdateWatcher::State::Forget(WatchedFile* file)
 {
-    std::unique_lock<std::mutex> hold(m_sleepMutex);
-    m_wake.wait_for(hold, std::chrono::duration<double>(seconds),
-                    [this] { return m_stopRequested.load() || m_nudged; });
-    m_nudged = false;
+    if (file->m_folder == nullptr) {
+        return;
+    }
+    std::vector<WatchedFile*>& siblings = file->m_folder->m_files;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), file));
+    if (siblings.empty()) {
+        if (file->m_folder->m_watch >= 0) {
+            m_events.Remove(file->m_folder->m_watch);
+        }
+        m_folders.erase(SplitPath(file->m_path).first);
+    }
 }
 
-void FileUpdateWatcher::State::Nudge()
+// A new file is read once its folder is followed, so that no change falls between the two.
+void FileUpdateWatcher::State::TakeInNewFiles()
 {
+    std::vector<WatchedFile*> fresh;
     {
-        std::lock_guard<std::mutex> hold(m_sleepMutex);
-        m_nudged = true;
+        ScopedCriticalSection hold(m_lock, "FileWatcherProc4");
+        for (const auto& file : m_files) {
+            if (file->m_folder == nullptr) {
+                fresh.push_back(file.get());
+            }
+        }
     }
-    m_wake.notify_all();
+    for (WatchedFile* file : fresh) {
+        auto [folderPath, name] = SplitPath(file->m_path);
+        const auto [entry, added] = m_folders.try_emplace(folderPath);
+        if (added) {
+            entry->second.m_watch = m_events.Add(folderPath);
+        }
+        entry->second.m_files.push_back(file);
+        file->m_folder = &entry->second;
+        file->m_name = std::move(name);
+        file->m_due = true;
+    }
+}
+
+// Marks the files the events name; true when there were any. Lost events read everything.
+bool FileUpdateWatcher::State::TakeEvents(bool& readAll)
+{
+    const std::vector<FolderEvents::Event> events = m_events.Read();
+    for (const FolderEvents::Event& event : events) {
+        if (event.m_overflow) {
+            readAll = true;
+            // A lost report of a watch's end would leave its folder unheard.
+            for (auto& [path, folder] : m_folders) {
+                Follow(path, folder);
+            }
+            continue;
+        }
+        for (auto& [path, folder] : m_folders) {
+            if (folder.m_watch != event.m_watch) {
+                continue;
+            }
+            if (event.m_folderGone) {
+                folder.m_watch = -1;  // ended already
+                Follow(path, folder);
+                continue;
+            }
+            for (WatchedFile* file : folder.m_files) {
+                file->m_due = file->m_due || file->m_name == event.m_name;
+            }
+        }
+    }
+    return !events.empty();
+}
+
+// Follows whatever folder the path names now, in place of the one followed so far, and reads
+// all its files.
+void FileUpdateWatcher::State::Follow(const std::string& path, WatchedFolder& folder)
+{
+    const int watch = m_events.Add(path);
+    if (folder.m_watch >= 0) {
+        m_events.Remove(folder.m_watch);
+    }
+    folder.m_watch = watch;
+    for (WatchedFile* file : folder.m_files) {
+        file->m_due = true;
+    }
+}
+
+// The due files, the polled ones too when a poll is due, or all. The lock is left while a
+// file's status is read, so a slow network file never keeps the main thread waiting in
+// GetModTime.
+void FileUpdateWatcher::State::ReadFiles(bool all, bool pollDue)
+{
+    std::vector<WatchedFile*> due;
+    for (auto& [path, folder] : m_folders) {
+        for (WatchedFile* file : folder.m_files) {
+            const bool polled = folder.m_watch < 0 || file->m_pollAlone;
+            if (all || file->m_due || (pollDue && polled)) {
+                due.push_back(file);
+            }
+            file->m_due = false;
+        }
+    }
+    for (WatchedFile* file : due) {
+        if (m_stopRequested) {
+            return;
+        }
+        if (file->m_folder->m_watch >= 0) {
+            file->m_pollAlone = !ChangesShowInFolder(file->m_path.c_str());
+        }
+        const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
+        ScopedCriticalSection hold(m_lock, "FileWatcherProc2");
+        if (stamp.m_known) {
+            file->m_stamp = stamp;
+        }
+    }
+}
+
+bool FileUpdateWatcher::State::AnyPolled() const
+{
+    for (const auto& [path, folder] : m_folders) {
+        for (const WatchedFile* file : folder.m_files) {
+            if (folder.m_watch < 0 || file->m_pollAlone) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void FileUpdateWatcher::State::Stop()
 {
-    {
-        // Set under the sleep mutex, so the thread cannot miss the wake-up between testing the
-        // flag and starting to wait.
-        std::lock_guard<std::mutex> hold(m_sleepMutex);
-        m_stopRequested = true;
-    }
-    m_wake.notify_all();
+    m_stopRequested = true;
+    m_events.Wake();
     ResumeSuspendedThread(m_thread.get());
     m_thread->Join();
     m_thread.reset();
@@ -185,7 +338,8 @@ void FileUpdateWatcher::StartWatch(const char* path)
         ++file->m_refCount;
         return;
     }
-    m_state->m_files.push_back(std::make_unique<WatchedFile>(WatchedFile{path, FileStamp(), 1}));
+    m_state->m_files.push_back(std::make_unique<WatchedFile>(path));
+    m_state->m_events.Wake();
 }
 
 bool FileUpdateWatcher::EndWatch(const char* path)
@@ -195,7 +349,7 @@ bool FileUpdateWatcher::EndWatch(const char* path)
         return false;
     }
     m_state->m_removeQueue.emplace_back(path);
-    m_state->Nudge();
+    m_state->m_events.Wake();
     return true;
 }
 
@@ -234,13 +388,14 @@ void FileUpdateWatcher::SetAppActive(bool active)
 {
     m_state->m_appInactive = !active;
     if (active) {
-        m_state->Nudge();
+        m_state->m_events.Wake();
     }
 }
 
 void FileUpdateWatcher::SetPollIntervalForTesting(double seconds)
 {
     m_state->m_pollInterval = seconds;
+    m_state->m_turnEachIntervalForTesting = true;
 }
 
 int FileUpdateWatcher::GetTurnCountForTesting() const
