@@ -19,10 +19,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// After a turn that heard events the thread lets more gather this long before it listens
-// again, so that a program writing busily beside a watched file wakes it a few times a second
-// rather than at every write.
+// After a turn that heard events the thread lets more gather for a moment before it listens
+// again, so that one save by another program (a handful of events) wakes it twice or so. Folders
+// that go on changing turn after turn (a log written, a build's output) are then heard only
+// once a second, which costs what a poll would.
 constexpr double kSettleSeconds = 0.05;
+constexpr int kBusyTurns = 3;
+constexpr double kBusySettleSeconds = 1.0;
 
 struct WatchedFolder;
 
@@ -118,6 +121,7 @@ void FileUpdateWatcher::State::Run()
     m_events.Listen();  // without it every folder is polled
     bool readAll = true;
     bool resting = false;  // in the background, and read once there already
+    int heardInARow = 0;
     Clock::time_point lastPoll = Clock::now();
     while (!m_stopRequested) {
         ++m_turns;
@@ -153,9 +157,11 @@ void FileUpdateWatcher::State::Run()
         if (m_turnEachIntervalForTesting) {
             timeout = Sooner(timeout, interval);
         }
+        heardInARow = heard ? heardInARow + 1 : 0;
         const bool settling = heard && !resting;
         if (settling) {
-            timeout = Sooner(timeout, kSettleSeconds);
+            timeout = Sooner(timeout,
+                             heardInARow >= kBusyTurns ? kBusySettleSeconds : kSettleSeconds);
         }
         m_events.Wait(timeout, !resting && !settling);
     }

@@ -148,35 +148,42 @@ TEST_F(FileUpdateWatcherTest, InTheBackgroundOnePassThenNoneUntilActive)
     EXPECT_TRUE(WaitUntil([&] { return ModTime() == kSecondTime; }));
 }
 
+// Each change is made under a watcher of its own, so that none waits behind the one before.
 TEST_F(FileUpdateWatcherTest, ChangesByAnotherProgramAreSeenWithoutAPoll)
 {
-    m_watcher.SetPollIntervalForTesting(1.0e6);
-    m_watcher.Initialise();
-    m_watcher.StartWatch(m_path.c_str());
-    ASSERT_TRUE(WaitUntil([&] { return ModTime() == kFirstTime; }));
-
     struct Row {
         const char* change;
+        std::function<void()> before;
         std::function<void()> make;
         std::function<bool(const FileStamp&)> seen;
     };
     const Row rows[] = {
-        {"replaced by rename", [&] { ReplaceByRename(m_path, "new text", kSecondTime); },
+        {"replaced by rename", [] {}, [&] { ReplaceByRename(m_path, "new text", kSecondTime); },
          [](const FileStamp& stamp) { return stamp.DisplayTime() == kSecondTime; }},
-        {"written in place", [&] { std::ofstream(m_path, std::ios::app) << " and more"; },
-         [](const FileStamp& stamp) { return stamp.m_size == 17; }},
-        {"given another time", [&] { SetModTime(m_path, kFirstTime); },
-         [](const FileStamp& stamp) { return stamp.DisplayTime() == kFirstTime; }},
-        {"moved away", [&] { std::filesystem::rename(m_path, m_path + ".old"); },
+        {"written in place", [] {}, [&] { std::ofstream(m_path, std::ios::app) << " and more"; },
+         [](const FileStamp& stamp) { return stamp.m_size == 13; }},
+        {"given another time", [] {}, [&] { SetModTime(m_path, kSecondTime); },
+         [](const FileStamp& stamp) { return stamp.DisplayTime() == kSecondTime; }},
+        {"moved away", [] {}, [&] { std::filesystem::rename(m_path, m_path + ".old"); },
          [](const FileStamp& stamp) { return stamp.m_known && !stamp.m_exists; }},
-        {"made again", [&] { std::ofstream(m_path) << "x"; },
+        {"removed", [] {}, [&] { std::filesystem::remove(m_path); },
+         [](const FileStamp& stamp) { return stamp.m_known && !stamp.m_exists; }},
+        {"made again", [&] { std::filesystem::remove(m_path); },
+         [&] { std::ofstream(m_path) << "x"; },
          [](const FileStamp& stamp) { return stamp.m_exists && stamp.m_size == 1; }},
-        {"removed", [&] { std::filesystem::remove(m_path); },
-         [](const FileStamp& stamp) { return stamp.m_known && !stamp.m_exists; }},
     };
     for (const Row& row : rows) {
+        std::ofstream(m_path) << "text";
+        SetModTime(m_path, kFirstTime);
+        row.before();
+        FileUpdateWatcher watcher;
+        watcher.SetPollIntervalForTesting(1.0e6);
+        watcher.Initialise();
+        watcher.StartWatch(m_path.c_str());
+        ASSERT_TRUE(WaitUntil([&] { return watcher.GetStamp(m_path.c_str()).m_known; }))
+            << row.change;
         row.make();
-        EXPECT_TRUE(WaitUntil([&] { return row.seen(m_watcher.GetStamp(m_path.c_str())); }))
+        EXPECT_TRUE(WaitUntil([&] { return row.seen(watcher.GetStamp(m_path.c_str())); }))
             << row.change;
     }
 }
