@@ -3,14 +3,16 @@
 #include "lib/debug_utils.h"
 #include "system/folder_events.h"
 #include "system/threads.h"
+#include "system/watched_folders.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 FileUpdateWatcher g_fileUpdateWatcher;
@@ -27,38 +29,11 @@ constexpr double kSettleSeconds = 0.05;
 constexpr int kBusyTurns = 3;
 constexpr double kBusySettleSeconds = 1.0;
 
-struct WatchedFolder;
-
 struct WatchedFile {
-    explicit WatchedFile(const char* path) : m_path(path) {}
-
-    // Read by the watcher thread outside the lock, so it never changes.
-    const std::string m_path;
     FileStamp m_stamp;
     int m_refCount = 1;
-
-    // The rest belongs to the watcher thread alone.
-    WatchedFolder* m_folder = nullptr;  // null until the thread has taken the file in
-    std::string m_name;                 // the file's entry in its folder
-    bool m_pollAlone = false;  // its changes may not show as its folder's events
-    bool m_due = false;        // to be read on this turn
+    bool m_takenIn = false;  // by the thread, into m_folders
 };
-
-// The files of one folder share its watch.
-struct WatchedFolder {
-    int m_watch = -1;  // -1: changes here go unreported, and the files are polled
-    std::vector<WatchedFile*> m_files;
-};
-
-// The folder part of a path and the name of its last entry.
-std::pair<std::string, std::string> SplitPath(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {".", path};
-    }
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 double Since(Clock::time_point then)
 {
@@ -74,10 +49,10 @@ double Sooner(double timeout, double other)
 }  // namespace
 
 struct FileUpdateWatcher::State {
-    // Entries are appended by any thread under m_lock but removed only by the watcher thread, so
-    // the thread may read an entry's status outside the lock without it disappearing.
-    std::vector<std::unique_ptr<WatchedFile>> m_files;
-    CriticalSection m_lock;  // guards m_files, the entries' stamps and counts, and m_removeQueue
+    // Entries are added by any thread under m_lock but removed only by the watcher thread, so
+    // the thread may read a file's status outside the lock and then find its entry still there.
+    std::map<std::string, WatchedFile, std::less<>> m_files;
+    CriticalSection m_lock;  // guards m_files and m_removeQueue
     std::deque<std::string> m_removeQueue;
 
     std::atomic<bool> m_stopRequested{false};
@@ -89,37 +64,26 @@ struct FileUpdateWatcher::State {
     // What the thread sleeps on; its wake-up serves the destructor, a new or ended watch and
     // the editor coming to the front.
     FolderEvents m_events;
+    WatchedFolders m_folders{m_events};  // the thread's own
     ThreadHandle m_thread;
-
-    // The watcher thread's own: the folders of the files it has taken in, by path.
-    std::map<std::string, WatchedFolder> m_folders;
 
     WatchedFile* Find(const char* path)
     {
-        for (const auto& file : m_files) {
-            if (file->m_path == path) {
-                return file.get();
-            }
-        }
-        return nullptr;
+        const auto found = m_files.find(std::string_view(path));
+        return found != m_files.end() ? &found->second : nullptr;
     }
 
     static void ThreadProcedure(void* state) { static_cast<State*>(state)->Run(); }
     void Run();
     void ServeRemoveQueue();
-    void Forget(WatchedFile* file);
     void TakeInNewFiles();
-    bool TakeEvents(bool& readAll);
-    void Follow(const std::string& path, WatchedFolder& folder);
-    void ReadFiles(bool all, bool pollDue);
-    bool AnyPolled() const;
+    void ReadDueFiles();
     void Stop();
 };
 
 void FileUpdateWatcher::State::Run()
 {
     m_events.Listen();  // without it every folder is polled
-    bool readAll = true;
     bool resting = false;  // in the background, and read once there already
     int heardInARow = 0;
     Clock::time_point lastPoll = Clock::now();
@@ -130,28 +94,22 @@ void FileUpdateWatcher::State::Run()
         const bool inactive = m_appInactive;
         if (resting && !inactive) {
             resting = false;
-            readAll = true;  // whatever happened in the background
+            m_folders.MakeAllDue();  // whatever happened in the background
         }
         bool heard = false;
         if (!resting) {
-            heard = TakeEvents(readAll);
-            const bool pollDue = readAll || Since(lastPoll) >= m_pollInterval;
-            if (pollDue) {
+            heard = m_folders.TakeEvents();
+            if (Since(lastPoll) >= m_pollInterval) {
                 lastPoll = Clock::now();
-                for (auto& [path, folder] : m_folders) {
-                    if (folder.m_watch < 0) {
-                        Follow(path, folder);  // it may have come back, or a watch come free
-                    }
-                }
+                m_folders.Poll();
             }
-            ReadFiles(readAll, pollDue);
-            readAll = false;
+            ReadDueFiles();
             resting = inactive;
         }
 
         const double interval = m_pollInterval;
         double timeout = -1.0;
-        if (!resting && AnyPolled()) {
+        if (!resting && m_folders.AnyPolled()) {
             timeout = std::max(0.0, interval - Since(lastPoll));
         }
         if (m_turnEachIntervalForTesting) {
@@ -171,145 +129,48 @@ void FileUpdateWatcher::State::ServeRemoveQueue()
 {
     ScopedCriticalSection hold(m_lock, "FileWatcherProc3");
     while (!m_removeQueue.empty()) {
-        const std::string& path = m_removeQueue.front();
-        for (auto it = m_files.begin(); it != m_files.end(); ++it) {
-            if ((*it)->m_path == path) {
-                if (--(*it)->m_refCount <= 0) {
-                    Forget(it->get());
-                    m_files.erase(it);
-                }
-                break;
-            }
+        const auto found = m_files.find(m_removeQueue.front());
+        if (found != m_files.end() && --found->second.m_refCount <= 0) {
+            m_folders.Remove(found->first);
+            m_files.erase(found);
         }
         m_removeQueue.pop_front();
     }
 }
 
-// The folder's watch ends with its last file.
-void FileUpdateWatcher::State::Forget(WatchedFile* file)
-{
-    if (file->m_folder == nullptr) {
-        return;
-    }
-    std::vector<WatchedFile*>& siblings = file->m_folder->m_files;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), file));
-    if (siblings.empty()) {
-        if (file->m_folder->m_watch >= 0) {
-            m_events.Remove(file->m_folder->m_watch);
-        }
-        m_folders.erase(SplitPath(file->m_path).first);
-    }
-}
-
-// A new file is read once its folder is followed, so that no change falls between the two.
+// Folders are followed outside the lock: a network folder can be slow to answer.
 void FileUpdateWatcher::State::TakeInNewFiles()
 {
-    std::vector<WatchedFile*> fresh;
+    std::vector<std::string> fresh;
     {
         ScopedCriticalSection hold(m_lock, "FileWatcherProc4");
-        for (const auto& file : m_files) {
-            if (file->m_folder == nullptr) {
-                fresh.push_back(file.get());
+        for (auto& [path, file] : m_files) {
+            if (!file.m_takenIn) {
+                file.m_takenIn = true;
+                fresh.push_back(path);
             }
         }
     }
-    for (WatchedFile* file : fresh) {
-        auto [folderPath, name] = SplitPath(file->m_path);
-        const auto [entry, added] = m_folders.try_emplace(folderPath);
-        if (added) {
-            entry->second.m_watch = m_events.Add(folderPath);
-        }
-        entry->second.m_files.push_back(file);
-        file->m_folder = &entry->second;
-        file->m_name = std::move(name);
-        file->m_due = true;
+    for (const std::string& path : fresh) {
+        m_folders.Add(path);
     }
 }
 
-// Marks the files the events name; true when there were any. Lost events read everything.
-bool FileUpdateWatcher::State::TakeEvents(bool& readAll)
+// The lock is left while a file's status is read, so a slow network file never keeps the main
+// thread waiting in GetModTime.
+void FileUpdateWatcher::State::ReadDueFiles()
 {
-    const std::vector<FolderEvents::Event> events = m_events.Read();
-    for (const FolderEvents::Event& event : events) {
-        if (event.m_overflow) {
-            readAll = true;
-            // A lost report of a watch's end would leave its folder unheard.
-            for (auto& [path, folder] : m_folders) {
-                Follow(path, folder);
-            }
-            continue;
-        }
-        for (auto& [path, folder] : m_folders) {
-            if (folder.m_watch != event.m_watch) {
-                continue;
-            }
-            if (event.m_folderGone) {
-                folder.m_watch = -1;  // ended already
-                Follow(path, folder);
-                continue;
-            }
-            for (WatchedFile* file : folder.m_files) {
-                file->m_due = file->m_due || file->m_name == event.m_name;
-            }
-        }
-    }
-    return !events.empty();
-}
-
-// Follows whatever folder the path names now, in place of the one followed so far, and reads
-// all its files.
-void FileUpdateWatcher::State::Follow(const std::string& path, WatchedFolder& folder)
-{
-    const int watch = m_events.Add(path);
-    if (folder.m_watch >= 0) {
-        m_events.Remove(folder.m_watch);
-    }
-    folder.m_watch = watch;
-    for (WatchedFile* file : folder.m_files) {
-        file->m_due = true;
-    }
-}
-
-// The due files, the polled ones too when a poll is due, or all. The lock is left while a
-// file's status is read, so a slow network file never keeps the main thread waiting in
-// GetModTime.
-void FileUpdateWatcher::State::ReadFiles(bool all, bool pollDue)
-{
-    std::vector<WatchedFile*> due;
-    for (auto& [path, folder] : m_folders) {
-        for (WatchedFile* file : folder.m_files) {
-            const bool polled = folder.m_watch < 0 || file->m_pollAlone;
-            if (all || file->m_due || (pollDue && polled)) {
-                due.push_back(file);
-            }
-            file->m_due = false;
-        }
-    }
-    for (WatchedFile* file : due) {
+    for (const std::string& path : m_folders.TakeDue()) {
         if (m_stopRequested) {
             return;
         }
-        if (file->m_folder->m_watch >= 0) {
-            file->m_pollAlone = !ChangesShowInFolder(file->m_path.c_str());
-        }
-        const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
+        const FileStamp stamp = ReadFileStamp(path.c_str());
         ScopedCriticalSection hold(m_lock, "FileWatcherProc2");
-        if (stamp.m_known) {
+        WatchedFile* file = Find(path.c_str());
+        if (file != nullptr && stamp.m_known) {
             file->m_stamp = stamp;
         }
     }
-}
-
-bool FileUpdateWatcher::State::AnyPolled() const
-{
-    for (const auto& [path, folder] : m_folders) {
-        for (const WatchedFile* file : folder.m_files) {
-            if (folder.m_watch < 0 || file->m_pollAlone) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 void FileUpdateWatcher::State::Stop()
@@ -344,7 +205,7 @@ void FileUpdateWatcher::StartWatch(const char* path)
         ++file->m_refCount;
         return;
     }
-    m_state->m_files.push_back(std::make_unique<WatchedFile>(path));
+    m_state->m_files.emplace(path, WatchedFile());
     m_state->m_events.Wake();
 }
 
@@ -373,7 +234,7 @@ FileStamp FileUpdateWatcher::GetStampForce(const char* path)
     if (file == nullptr) {
         return FileStamp();
     }
-    const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
+    const FileStamp stamp = ReadFileStamp(path);
     if (stamp.m_known) {
         file->m_stamp = stamp;
     }
