@@ -16,8 +16,8 @@ public:
     WatchedFolders(const WatchedFolders&) = delete;
     WatchedFolders& operator=(const WatchedFolders&) = delete;
 
-    // Follows the file's folder, unless a file there is followed already, and makes it due:
-    // read after its folder is followed, no change falls between the two.
+    // Follows the file's folder (one watch for all its files) and makes the file due: read once
+    // its folder is followed, it misses no change.
     void Add(const std::string& path);
     // The folder's watch ends with its last file.
     void Remove(const std::string& path);
@@ -30,10 +30,10 @@ public:
     // come free) and makes every polled file due.
     void Poll();
     void MakeAllDue();
-    // The paths of the due files, which are due no longer. Each file's next reading is taken to
-    // follow at once, so whether it must be polled is told again here.
+    // The paths of the due files, which are due no longer. The caller reads each at once, so
+    // whether a file must be polled is told again here from what its path names now (a
+    // symbolic link, a file with other hard links).
     std::vector<std::string> TakeDue();
-    // Whether some file is polled.
     bool AnyPolled() const;
 
 private:
