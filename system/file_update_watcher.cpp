@@ -1,162 +1,182 @@
 #include "system/file_update_watcher.h"
 
 #include "lib/debug_utils.h"
-#include "lib/hi_res_time.h"
+#include "system/folder_events.h"
 #include "system/threads.h"
+#include "system/watched_folders.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 FileUpdateWatcher g_fileUpdateWatcher;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// After a turn that heard events the thread lets more gather for a moment before it listens
+// again, so that one save by another program (a handful of events) wakes it twice or so. Folders
+// that go on changing turn after turn (a log written, a build's output) are then heard only
+// once a second, which costs what a poll would.
+constexpr double kSettleSeconds = 0.05;
+constexpr int kBusyTurns = 3;
+constexpr double kBusySettleSeconds = 1.0;
+
 struct WatchedFile {
-    // Read by the watcher thread outside the lock, so it never changes.
-    const std::string m_path;
     FileStamp m_stamp;
     int m_refCount = 1;
+    bool m_takenIn = false;  // by the thread, into m_folders
 };
+
+double Since(Clock::time_point then)
+{
+    return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+// The shorter of two timeouts, where a negative one is none.
+double Sooner(double timeout, double other)
+{
+    return timeout < 0.0 ? other : std::min(timeout, other);
+}
 
 }  // namespace
 
 struct FileUpdateWatcher::State {
-    // Entries are appended by any thread under m_lock but removed only by the watcher thread, so
-    // the thread may read an entry's status outside the lock without it disappearing.
-    std::vector<std::unique_ptr<WatchedFile>> m_files;
+    // Entries are added by any thread under m_lock but removed only by the watcher thread, so
+    // the thread may read a file's status outside the lock and then find its entry still there.
+    std::map<std::string, WatchedFile, std::less<>> m_files;
     CriticalSection m_lock;  // guards m_files and m_removeQueue
     std::deque<std::string> m_removeQueue;
 
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_appInactive{false};
     std::atomic<double> m_pollInterval{1.0};
+    std::atomic<bool> m_turnEachIntervalForTesting{false};
     std::atomic<int> m_turns{0};
 
-    // Lets the destructor, a queued removal or the editor coming to the front cut the
-    // thread's sleep short.
-    std::mutex m_sleepMutex;
-    std::condition_variable m_wake;
-    bool m_nudged = false;  // guarded by m_sleepMutex
-
+    // What the thread sleeps on; its wake-up serves the destructor, a new or ended watch and
+    // the editor coming to the front.
+    FolderEvents m_events;
+    WatchedFolders m_folders{m_events};  // the thread's own
     ThreadHandle m_thread;
 
     WatchedFile* Find(const char* path)
     {
-        for (const auto& file : m_files) {
-            if (file->m_path == path) {
-                return file.get();
-            }
-        }
-        return nullptr;
+        const auto found = m_files.find(std::string_view(path));
+        return found != m_files.end() ? &found->second : nullptr;
     }
 
     static void ThreadProcedure(void* state) { static_cast<State*>(state)->Run(); }
     void Run();
-    void Poll();
     void ServeRemoveQueue();
-    void Sleep(double seconds);
-    void Nudge();
+    void TakeInNewFiles();
+    void ReadDueFiles();
     void Stop();
 };
 
 void FileUpdateWatcher::State::Run()
 {
-    bool polledWhileInactive = false;
+    m_events.Listen();  // without it every folder is polled
+    bool resting = false;  // in the background, and read once there already
+    int heardInARow = 0;
+    Clock::time_point lastPoll = Clock::now();
     while (!m_stopRequested) {
-        const double lastPollTime = GetHighResTime();
         ++m_turns;
-        if (!polledWhileInactive) {
-            polledWhileInactive = m_appInactive;
-            Poll();
-        } else if (!m_appInactive) {
-            polledWhileInactive = false;
+        ServeRemoveQueue();
+        TakeInNewFiles();
+        const bool inactive = m_appInactive;
+        if (resting && !inactive) {
+            resting = false;
+            m_folders.MakeAllDue();  // whatever happened in the background
+        }
+        bool heard = false;
+        if (!resting) {
+            heard = m_folders.TakeEvents();
+            if (Since(lastPoll) >= m_pollInterval) {
+                lastPoll = Clock::now();
+                m_folders.Poll();
+            }
+            ReadDueFiles();
+            resting = inactive;
         }
 
-        while (!m_stopRequested) {
-            ServeRemoveQueue();
-            const double sincePoll = GetHighResTime() - lastPollTime;
-            if (sincePoll > m_pollInterval) {
-                break;
-            }
-            if (!m_appInactive && polledWhileInactive) {
-                polledWhileInactive = false;
-                break;
-            }
-            // Until the next poll is due, unless something needs the thread sooner.
-            Sleep(m_pollInterval - sincePoll + m_pollInterval / 100.0);
+        const double interval = m_pollInterval;
+        double timeout = -1.0;
+        if (!resting && m_folders.AnyPolled()) {
+            timeout = std::max(0.0, interval - Since(lastPoll));
         }
+        if (m_turnEachIntervalForTesting) {
+            timeout = Sooner(timeout, interval);
+        }
+        heardInARow = heard ? heardInARow + 1 : 0;
+        const bool settling = heard && !resting;
+        if (settling) {
+            timeout = Sooner(timeout,
+                             heardInARow >= kBusyTurns ? kBusySettleSeconds : kSettleSeconds);
+        }
+        m_events.Wait(timeout, !resting && !settling);
     }
-}
-
-// The lock is left while a file's status is read, so a slow network file never keeps the main
-// thread waiting in GetModTime.
-void FileUpdateWatcher::State::Poll()
-{
-    m_lock.Enter("FileWatcherProc1");
-    for (size_t index = 0; index < m_files.size(); ++index) {
-        WatchedFile* file = m_files[index].get();
-        m_lock.Leave();
-        if (m_stopRequested) {
-            return;
-        }
-        const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
-        m_lock.Enter("FileWatcherProc2");
-        if (stamp.m_known) {
-            file->m_stamp = stamp;
-        }
-    }
-    m_lock.Leave();
 }
 
 void FileUpdateWatcher::State::ServeRemoveQueue()
 {
     ScopedCriticalSection hold(m_lock, "FileWatcherProc3");
     while (!m_removeQueue.empty()) {
-        const std::string& path = m_removeQueue.front();
-        for (auto it = m_files.begin(); it != m_files.end(); ++it) {
-            if ((*it)->m_path == path) {
-                if (--(*it)->m_refCount <= 0) {
-                    m_files.erase(it);
-                }
-                break;
-            }
+        const auto found = m_files.find(m_removeQueue.front());
+        if (found != m_files.end() && --found->second.m_refCount <= 0) {
+            m_folders.Remove(found->first);
+            m_files.erase(found);
         }
         m_removeQueue.pop_front();
     }
 }
 
-// An idle watcher wakes once per poll instead of every few milliseconds.
-void FileUpdateWatcher::State::Sleep(double seconds)
+// Folders are followed outside the lock: a network folder can be slow to answer.
+void FileUpdateWatcher::State::TakeInNewFiles()
 {
-    std::unique_lock<std::mutex> hold(m_sleepMutex);
-    m_wake.wait_for(hold, std::chrono::duration<double>(seconds),
-                    [this] { return m_stopRequested.load() || m_nudged; });
-    m_nudged = false;
+    std::vector<std::string> fresh;
+    {
+        ScopedCriticalSection hold(m_lock, "FileWatcherProc4");
+        for (auto& [path, file] : m_files) {
+            if (!file.m_takenIn) {
+                file.m_takenIn = true;
+                fresh.push_back(path);
+            }
+        }
+    }
+    for (const std::string& path : fresh) {
+        m_folders.Add(path);
+    }
 }
 
-void FileUpdateWatcher::State::Nudge()
+// The lock is left while a file's status is read, so a slow network file never keeps the main
+// thread waiting in GetModTime.
+void FileUpdateWatcher::State::ReadDueFiles()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_sleepMutex);
-        m_nudged = true;
+    for (const std::string& path : m_folders.TakeDue()) {
+        if (m_stopRequested) {
+            return;
+        }
+        const FileStamp stamp = ReadFileStamp(path.c_str());
+        ScopedCriticalSection hold(m_lock, "FileWatcherProc2");
+        WatchedFile* file = Find(path.c_str());
+        if (file != nullptr && stamp.m_known) {
+            file->m_stamp = stamp;
+        }
     }
-    m_wake.notify_all();
 }
 
 void FileUpdateWatcher::State::Stop()
 {
-    {
-        // Set under the sleep mutex, so the thread cannot miss the wake-up between testing the
-        // flag and starting to wait.
-        std::lock_guard<std::mutex> hold(m_sleepMutex);
-        m_stopRequested = true;
-    }
-    m_wake.notify_all();
+    m_stopRequested = true;
+    m_events.Wake();
     ResumeSuspendedThread(m_thread.get());
     m_thread->Join();
     m_thread.reset();
@@ -185,7 +205,8 @@ void FileUpdateWatcher::StartWatch(const char* path)
         ++file->m_refCount;
         return;
     }
-    m_state->m_files.push_back(std::make_unique<WatchedFile>(WatchedFile{path, FileStamp(), 1}));
+    m_state->m_files.emplace(path, WatchedFile());
+    m_state->m_events.Wake();
 }
 
 bool FileUpdateWatcher::EndWatch(const char* path)
@@ -195,7 +216,7 @@ bool FileUpdateWatcher::EndWatch(const char* path)
         return false;
     }
     m_state->m_removeQueue.emplace_back(path);
-    m_state->Nudge();
+    m_state->m_events.Wake();
     return true;
 }
 
@@ -213,7 +234,7 @@ FileStamp FileUpdateWatcher::GetStampForce(const char* path)
     if (file == nullptr) {
         return FileStamp();
     }
-    const FileStamp stamp = ReadFileStamp(file->m_path.c_str());
+    const FileStamp stamp = ReadFileStamp(path);
     if (stamp.m_known) {
         file->m_stamp = stamp;
     }
@@ -234,13 +255,14 @@ void FileUpdateWatcher::SetAppActive(bool active)
 {
     m_state->m_appInactive = !active;
     if (active) {
-        m_state->Nudge();
+        m_state->m_events.Wake();
     }
 }
 
 void FileUpdateWatcher::SetPollIntervalForTesting(double seconds)
 {
     m_state->m_pollInterval = seconds;
+    m_state->m_turnEachIntervalForTesting = true;
 }
 
 int FileUpdateWatcher::GetTurnCountForTesting() const

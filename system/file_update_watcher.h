@@ -4,10 +4,17 @@
 
 #include <memory>
 
-// Watches the modification times and sizes of the open files from a thread of its own, about once a
-// second, so that the editor can tell that another program changed a file. While the editor's
-// window is in the background it polls once and then waits until it is active again. Paths are
-// compared exactly (names are case-sensitive here) and are not normalised.
+// Watches the modification times and sizes of the open files from a thread of its own, so that
+// the editor can tell that another program changed a file. The thread sleeps until the system
+// reports a change in the folder of a watched file (a save by rename replaces the file, so the
+// folder is what is followed) and then reads that file again. Files whose changes could go
+// unreported are polled about once a second instead: on a network or user-space filesystem, in
+// a folder the system will not follow (not there, or past its limit of watches), a symbolic
+// link, a file with other hard links, and every file when the system reports nothing. When
+// reports were lost, every file is read once. While the editor's window is in the background
+// the thread takes in what has changed once and then nothing until the editor is active again,
+// when it reads every file. Paths are compared exactly (names are case-sensitive here) and are
+// not normalised.
 class FileUpdateWatcher
 {
 public:
@@ -17,15 +24,16 @@ public:
     FileUpdateWatcher(const FileUpdateWatcher&) = delete;
     FileUpdateWatcher& operator=(const FileUpdateWatcher&) = delete;
 
-    // Starts the polling thread; a fatal assertion when it cannot be created.
+    // Starts the watching thread; a fatal assertion when it cannot be created.
     void Initialise();
 
-    // One more watcher of the path (a new entry reads 0 until the next poll).
+    // One more watcher of the path. A new entry reads 0 until the thread has read it, which it
+    // does at once unless it is resting in the background.
     void StartWatch(const char* path);
     // One watcher fewer; the entry goes on the thread's next turn once none is left. False when
     // the path was not watched.
     bool EndWatch(const char* path);
-    // The file as the last poll found it; not known when not watched or not polled yet.
+    // The file as the thread last read it; not known when not watched or not read yet.
     FileStamp GetStamp(const char* path);
     // Reads the file's stamp now and keeps it; not known when not watched or unreadable.
     FileStamp GetStampForce(const char* path);
@@ -36,10 +44,13 @@ public:
 
     void SetAppActive(bool active);
 
-    // Tests make the thread poll faster than once a second.
+    // Tests make the thread poll the files it polls at this interval rather than once a second,
+    // and take a turn at least that often even when it has nothing to poll.
     void SetPollIntervalForTesting(double seconds);
-    // Tests follow the thread: the turns it has begun. Each turn polls, except while the editor
-    // is in the background and was already polled there.
+    // Tests follow the thread: the turns it has begun, one each time it wakes. Each turn serves
+    // the ended watches and takes in the new ones, then reads the files reported changed and,
+    // when a poll is due, the polled ones; it reads nothing while the editor is in the
+    // background and was already read there.
     int GetTurnCountForTesting() const;
 
 private:
