@@ -16,6 +16,7 @@
 #include "platform/font.h"
 #include "platform/message_dialog.h"
 #include "system/file_helpers.h"
+#include "system/file_update_watcher.h"
 #include "system/save_leftovers.h"
 
 #include <algorithm>
@@ -281,7 +282,10 @@ bool DocViewManager::Save(int index)
         StartSaveDialog(index, false);
         return false;
     }
-    // A file another program removed is simply written again.
+    // The file is looked at afresh: another program's change of a moment ago, which the
+    // watcher may not have heard of yet, is asked about too. A file another program removed is
+    // simply written again.
+    g_fileUpdateWatcher.GetStampForce(doc.GetFilename());
     if (doc.IsChangedOnDisk() && !doc.IsDeletedOnDisk()) {
         const char* text =
             "File has been externally modified since it was opened.\nDo you want to overwrite it?";

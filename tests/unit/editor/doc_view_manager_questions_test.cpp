@@ -350,8 +350,8 @@ TEST_F(DocViewManagerQuestionsTest, ReloadFromTheFileListTakesEverySelectedFile)
 }
 
 // A file another program changed or removed is marked "!" in the title; the status bar says
-// which. Saving over another program's change asks first; a removed file is simply written
-// again.
+// which. Saving over another program's change asks first, even a change the watcher has not
+// heard of yet; a removed file is simply written again.
 TEST_F(DocViewManagerQuestionsTest, AFileChangedOrDeletedOnDiskIsMarkedAndOnlyAChangeAsksBeforeASave)
 {
     const std::string overwrite =
@@ -369,6 +369,20 @@ TEST_F(DocViewManagerQuestionsTest, AFileChangedOrDeletedOnDiskIsMarkedAndOnlyAC
         const std::string path = File(std::string(row.what) + ".txt", "ours\n");
         m_dvm->Open(path.c_str());
         Type("x");
+        if (!row.deleted) {
+            const std::string unheard = File("unheard.txt", "ours\n");
+            m_dvm->Open(unheard.c_str());
+            Type("x");
+            const auto before = std::filesystem::last_write_time(unheard);
+            std::ofstream(unheard, std::ios::binary | std::ios::trunc) << "theirs\n";
+            std::filesystem::last_write_time(unheard, before + std::chrono::seconds(5));
+            QueueMessageDialogAnswer(ResultNo);
+            Send("Save");
+            EXPECT_EQ(Questions(), row.questions);
+            ClearMessageDialogAnswers();
+            EXPECT_EQ(ReadAll(unheard), "theirs\n");
+            m_dvm->Open(path.c_str());
+        }
         if (row.deleted) {
             std::filesystem::remove(path);
             g_fileUpdateWatcher.GetModTimeForce(path.c_str());
