@@ -135,6 +135,12 @@ void AppMain(const std::vector<std::string>& files, bool endWhenFilesClose,
         return g_debugger && g_debugger->HasBeenAttached() ? g_debugger->StateName() : nullptr;
     };
     g_fileUpdateWatcher.Initialise();
+    // A file another program changed is marked as soon as the watcher hears of it, not when
+    // the idle loop next looks; the wake goes before the window does.
+    const struct WatcherWake {
+        WatcherWake() { g_fileUpdateWatcher.SetChangeListener(WindowManager::WakeFromAnyThread); }
+        ~WatcherWake() { g_fileUpdateWatcher.SetChangeListener(nullptr); }
+    } watcherWake;
     // 15. recent files
     g_recentFiles.Load(HomeFilePath("recent_files.txt").c_str());
     // The menu bar lists them at the end of the File menu when it is built.

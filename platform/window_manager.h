@@ -61,6 +61,9 @@ public:
     void CreateBackBuffer();
     void DestroyBackBuffer();
 
+    // Ends the wait of WaitForMessages at once, from any thread; the wake counts as a message.
+    static void WakeFromAnyThread();
+
     // Copies the back buffer to the window, unscaled.
     void Flip();
     // The same, when only these areas of the back buffer may have changed since the last flip.

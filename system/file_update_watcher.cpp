@@ -52,7 +52,8 @@ struct FileUpdateWatcher::State {
     // Entries are added by any thread under m_lock but removed only by the watcher thread, so
     // the thread may read a file's status outside the lock and then find its entry still there.
     std::map<std::string, WatchedFile, std::less<>> m_files;
-    CriticalSection m_lock;  // guards m_files and m_removeQueue
+    CriticalSection m_lock;  // guards m_files, m_removeQueue and m_changed
+    std::function<void()> m_changed;
     std::deque<std::string> m_removeQueue;
 
     std::atomic<bool> m_stopRequested{false};
@@ -160,6 +161,7 @@ void FileUpdateWatcher::State::TakeInNewFiles()
 // thread waiting in GetModTime.
 void FileUpdateWatcher::State::ReadDueFiles()
 {
+    bool anyChanged = false;
     for (const std::string& path : m_folders.TakeDue()) {
         if (m_stopRequested) {
             return;
@@ -168,8 +170,17 @@ void FileUpdateWatcher::State::ReadDueFiles()
         ScopedCriticalSection hold(m_lock, "FileWatcherProc2");
         WatchedFile* file = Find(path.c_str());
         if (file != nullptr && stamp.m_known) {
+            anyChanged = anyChanged || !file->m_stamp.m_known || stamp.DiffersFrom(file->m_stamp);
             file->m_stamp = stamp;
         }
+    }
+    std::function<void()> changed;
+    if (anyChanged) {
+        ScopedCriticalSection hold(m_lock, "FileWatcherProc3");
+        changed = m_changed;
+    }
+    if (changed) {
+        changed();
     }
 }
 
@@ -196,6 +207,12 @@ void FileUpdateWatcher::Initialise()
     m_state->m_thread = StartThread(State::ThreadProcedure, m_state.get());
     ReleaseAssert(m_state->m_thread != nullptr,
                   "FileUpdateWatcher::Initialise couldn't create thread");
+}
+
+void FileUpdateWatcher::SetChangeListener(std::function<void()> changed)
+{
+    ScopedCriticalSection hold(m_state->m_lock, "FileUpdateWatcher::SetChangeListener");
+    m_state->m_changed = std::move(changed);
 }
 
 void FileUpdateWatcher::StartWatch(const char* path)

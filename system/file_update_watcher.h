@@ -2,6 +2,7 @@
 
 #include "system/file_stamp.h"
 
+#include <functional>
 #include <memory>
 
 // Watches the modification times and sizes of the open files from a thread of its own, so that
@@ -43,6 +44,10 @@ public:
     unsigned GetModTimeForce(const char* path);
 
     void SetAppActive(bool active);
+
+    // Runs on the watcher's thread whenever it reads a file for the first time or finds that
+    // it changed, so that a loop asleep elsewhere can wake and show it; null for none.
+    void SetChangeListener(std::function<void()> changed);
 
     // Tests make the thread poll the files it polls at this interval rather than once a second,
     // and take a turn at least that often even when it has nothing to poll.

@@ -21,6 +21,14 @@ void WindowManager::WaitForMessages(double seconds)
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
+void WindowManager::WakeFromAnyThread()
+{
+    // SDL's queue takes events from any thread, and one pushed ends the wait of its loop.
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
 bool WindowManager::PumpMessages()
 {
     bool any = false;

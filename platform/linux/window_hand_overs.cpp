@@ -27,11 +27,7 @@ void WindowManager::AdoptHandOverListener(std::unique_ptr<HandOverListener> list
     m_handOverListener = std::move(listener);
     // The idle loop sleeps in the window's event wait; an event of no meaning ends that sleep
     // as soon as a start knocks, instead of at the next idle frame.
-    m_handOverWatch = std::make_unique<ReadableWatch>([] {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    });
+    m_handOverWatch = std::make_unique<ReadableWatch>([] { WakeFromAnyThread(); });
     WatchHandOvers();
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,24 @@ TEST_F(FileUpdateWatcherTest, PollPicksUpAChangedTime)
     std::filesystem::remove(m_path);
     EXPECT_TRUE(WaitUntil([&] { return !m_watcher.GetStamp(m_path.c_str()).m_exists; }));
     EXPECT_EQ(ModTime(), 0u);
+}
+
+// The listener hears of the first reading and of each change the thread finds, and of nothing
+// while the files stay as they were.
+TEST_F(FileUpdateWatcherTest, TheChangeListenerHearsOfWhatTheThreadFinds)
+{
+    std::atomic<int> heard{0};
+    m_watcher.SetChangeListener([&] { ++heard; });
+    m_watcher.Initialise();
+    m_watcher.StartWatch(m_path.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return heard.load() == 1; }));
+    WaitForTwoTurns();
+    EXPECT_EQ(heard.load(), 1);
+
+    ReplaceByRename(m_path, "theirs", kSecondTime);
+    EXPECT_TRUE(WaitUntil([&] { return heard.load() >= 2; }));
+    EXPECT_EQ(ModTime(), kSecondTime);
+    m_watcher.SetChangeListener(nullptr);
 }
 
 TEST_F(FileUpdateWatcherTest, EntryStaysUntilItsLastWatcherEnds)
