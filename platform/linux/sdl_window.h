@@ -32,6 +32,7 @@ struct WindowManager::Window {
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
     // Made on first use; they go before the video subsystem does.
     std::unique_ptr<SDL_Cursor, SdlCursorDeleter> cursors[kCursorShapeCount];
+    int cursorShape = -1;  // the one last set, -1 for SDL's own
     // What the window surface last showed whole; a frame may send only its changes while the
     // surface is that one, at that size, and the display has not lost the window's contents.
     SDL_Surface* shownSurface = nullptr;

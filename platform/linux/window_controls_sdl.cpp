@@ -23,12 +23,17 @@ void WindowManager::SetCursorShape(int shape)
     if (!m_window || !m_window->window || shape < 0 || shape >= kCursorShapeCount) {
         return;
     }
+    // The widgets ask on every pass; the display hears only of a change of shape.
+    if (shape == m_window->cursorShape) {
+        return;
+    }
     auto& cursor = m_window->cursors[shape];
     if (!cursor) {
         cursor.reset(SDL_CreateSystemCursor(kCursorShapes[shape]));
     }
     if (cursor) {
         SDL_SetCursor(cursor.get());
+        m_window->cursorShape = shape;
     }
 }
 
