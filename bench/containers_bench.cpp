@@ -33,6 +33,180 @@ void CachedListIndexWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The same loop from the last index down to the first.
+void CachedListBackwardWalk(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (int i = 0; i < count; ++i) {
+        list.PutData(i);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = list.Size() - 1; i >= 0; --i) {
+            sum += list.GetData(i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// A forward index loop over a list whose every other node was inserted in the middle, as
+// edits leave a document: its nodes do not follow each other in memory.
+void CachedListEditedIndexWalk(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (int i = 0; i < count / 2; ++i) {
+        list.PutData(i);
+    }
+    for (int i = 0; i < count / 2; ++i) {
+        list.PutDataAtIndex(i, 2 * i + 1);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < list.Size(); ++i) {
+            sum += list.GetData(i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Building a list by appending, as a file load does, and emptying it again.
+void CachedListAppend(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            list.PutData(i);
+        }
+        benchmark::DoNotOptimize(list.GetItem(count - 1));
+        list.Empty();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Building a list by putting each item in front.
+void CachedListPrepend(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            list.PutDataAtStart(i);
+        }
+        benchmark::DoNotOptimize(list.GetItem(0));
+        list.Empty();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Inserting after every item of an appended list, walking down it through the cache: the
+// editor splitting lines one after another.
+void CachedListInsertInMiddle(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Empty();
+        for (int i = 0; i < count; ++i) {
+            list.PutData(i);
+        }
+        list.GetItem(0);
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            list.PutDataAtIndex(i, 2 * i + 1);
+        }
+        benchmark::DoNotOptimize(list.GetItem(0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Removing every other item of an appended list, walking down it through the cache.
+void CachedListRemoveFromMiddle(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Empty();
+        for (int i = 0; i < 2 * count; ++i) {
+            list.PutData(i);
+        }
+        list.GetItem(0);
+        state.ResumeTiming();
+        for (int i = 1; i <= count; ++i) {
+            list.RemoveData(i);
+        }
+        benchmark::DoNotOptimize(list.GetItem(0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Inserting a run of items one after another in the middle of an appended list: a paste of
+// many lines.
+void CachedListInsertRun(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Empty();
+        for (int i = 0; i < count; ++i) {
+            list.PutData(i);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            list.PutDataAtIndex(i, count / 2 + i);
+        }
+        benchmark::DoNotOptimize(list.GetItem(0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Removing a run of items at one index in the middle of an appended list: deleting many lines.
+void CachedListRemoveRun(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Empty();
+        for (int i = 0; i < 2 * count; ++i) {
+            list.PutData(i);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            list.RemoveData(count / 2);
+        }
+        benchmark::DoNotOptimize(list.GetItem(0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Removing the first item until the list is empty.
+void CachedListRemoveFromFront(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CachedList<int> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Empty();
+        for (int i = 0; i < count; ++i) {
+            list.PutData(i);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            list.RemoveData(0);
+        }
+        benchmark::DoNotOptimize(list.Size());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 // The peer: iterating a std::list.
 void StdListIterate(benchmark::State& state)
 {
@@ -149,6 +323,15 @@ void UnorderedMapLookUp(benchmark::State& state)
 }
 
 BENCHMARK(CachedListIndexWalk)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListBackwardWalk)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListEditedIndexWalk)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListAppend)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListPrepend)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListInsertInMiddle)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListRemoveFromMiddle)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListInsertRun)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListRemoveRun)->Arg(1000)->Arg(100000);
+BENCHMARK(CachedListRemoveFromFront)->Arg(1000)->Arg(100000);
 BENCHMARK(StdListIterate)->Arg(1000)->Arg(100000);
 BENCHMARK(StdListNaiveIndexWalk)->Arg(1000)->Arg(10000);
 BENCHMARK(HashTableLookUp)->Arg(100)->Arg(1000);

@@ -3,27 +3,35 @@
 #include "lib/debug_utils.h"
 #include "lib/owned_item.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 template <class T>
 struct CachedListNode {
     T m_data;
-    uint32_t m_next;  // slot of the next node, or kNoSlot
-    uint32_t m_prev;  // slot of the previous node, or kNoSlot
 };
 
 // A doubly linked list addressed by index. It remembers the node it visited last, so walking it
 // by index, forwards or backwards, costs one step per item, and any other index costs at most
 // half the list. The list owns its nodes, not the data in them.
 //
-// Nodes live in blocks the list owns and link to each other by 32-bit slot numbers, so a node
-// of pointer-sized data takes 16 bytes and no allocation of its own: a document of millions
-// of lines spends little on its list. Freed slots are reused; blocks go with Empty.
+// Nodes live in blocks the list owns, one slot each, and never move. A node holds only its
+// data: the links between nodes are 32-bit slot numbers kept apart from the nodes, and most of
+// them are not kept at all. A node's links are implicit while they follow the slots, the next
+// node in the next slot and the previous one in the slot before (the first and the last node
+// end the chain); only a node whose links differ from that has them written down, in link
+// pages the list makes when a slot in their range first needs one. A list built by appending,
+// as a file load builds a document, has no link pages, so a node of pointer-sized data takes
+// 8 bytes; an edited list pays 8 bytes more for each node the edits moved out of order, never
+// more than 16 bytes a node and a pointer for each link page. Freed slots are reused, and all
+// of them start over in slot order once the list is empty; blocks go with Empty.
 template <class T>
 class CachedList {
 public:
@@ -39,12 +47,25 @@ public:
     void PutData(T item)
     {
         if (m_numItems == 0) {
-            InsertIntoEmpty(item);
+            InsertIntoEmpty(std::move(item));
             return;
         }
-        const uint32_t slot = NewNode(item, kNoSlot, m_last);
-        At(m_last).m_next = slot;
-        m_last = slot;
+        const uint32_t last = m_last;
+        const uint32_t slot = FreeSlot();
+        if (m_linkPages.empty() && slot == last + 1) {
+            // A new slot after the old last one, in a list with no links written down: how a
+            // file load builds a list. Both nodes follow their slots; nothing is written.
+            TakeSlot(slot, std::move(item));
+            m_last = slot;
+        } else {
+            const LinkChange lastChange =
+                PrepareLinks(last, {slot, PrevSlot(last)}, m_first, slot);
+            const LinkChange slotChange = PrepareLinks(slot, {kNoSlot, last}, m_first, slot);
+            TakeSlot(slot, std::move(item));
+            m_last = slot;
+            Apply(lastChange);
+            Apply(slotChange);
+        }
         ++m_numItems;
         CheckCache();
     }
@@ -52,12 +73,23 @@ public:
     void PutDataAtStart(T item)
     {
         if (m_numItems == 0) {
-            InsertIntoEmpty(item);
+            InsertIntoEmpty(std::move(item));
             return;
         }
-        const uint32_t slot = NewNode(item, m_first, kNoSlot);
-        At(m_first).m_prev = slot;
-        m_first = slot;
+        const uint32_t first = m_first;
+        const uint32_t slot = FreeSlot();
+        if (m_linkPages.empty() && slot + 1 == first) {
+            TakeSlot(slot, std::move(item));  // the slot just before the first: nothing to write
+            m_first = slot;
+        } else {
+            const LinkChange firstChange =
+                PrepareLinks(first, {NextSlot(first), slot}, slot, m_last);
+            const LinkChange slotChange = PrepareLinks(slot, {first, kNoSlot}, slot, m_last);
+            TakeSlot(slot, std::move(item));
+            m_first = slot;
+            Apply(firstChange);
+            Apply(slotChange);
+        }
         ++m_cachedIndex;
         ++m_numItems;
         CheckCache();
@@ -68,25 +100,37 @@ public:
     void PutDataAtIndex(T item, int index)
     {
         if (index == 0) {
-            PutDataAtStart(item);
+            PutDataAtStart(std::move(item));
             return;
         }
         if (index >= m_numItems) {
-            PutData(item);
+            PutData(std::move(item));
             return;
         }
-        Node* at = GetItem(index);
-        ReleaseAssert(at != nullptr && m_cachedIndex == index, "PutDataAtIndex: GetItem failed");
-        if (at == nullptr) {
+        if (!ValidIndex(index)) [[unlikely]] {
+            ReleaseAssert(false, "PutDataAtIndex: GetItem failed");
             return;  // a negative index, once assertions are silenced: nothing is stored
         }
-        // Index 0 went to PutDataAtStart, so the node has a predecessor.
-        const uint32_t atSlot = m_cachedSlot;
-        const uint32_t previous = at->m_prev;
-        const uint32_t slot = NewNode(item, atSlot, previous);
-        At(previous).m_next = slot;
-        At(atSlot).m_prev = slot;
-        SetCache(slot, index);
+        // Index 0 went to PutDataAtStart, so the node has a predecessor; neither end moves.
+        const uint32_t atSlot = SlotAt(index);
+        const uint32_t slot = FreeSlot();
+        Links* atEntry = LinkEntry(atSlot);
+        const Links atLinks = ReadLinks(atEntry, atSlot);
+        const uint32_t previous = atLinks.prev;
+        Links* previousEntry = LinkEntry(previous);
+        const LinkChange previousChange =
+            PrepareLinks(previousEntry, previous,
+                         {slot, ReadLinks(previousEntry, previous).prev}, m_first, m_last);
+        const LinkChange atChange =
+            PrepareLinks(atEntry, atSlot, {atLinks.next, slot}, m_first, m_last);
+        const LinkChange slotChange = PrepareLinks(slot, {atSlot, previous}, m_first, m_last);
+        Node* node = TakeSlot(slot, std::move(item));
+        Apply(previousChange);
+        Apply(atChange);
+        Apply(slotChange);
+        m_cached = node;
+        m_cachedSlot = slot;
+        m_cachedIndex = index;
         ++m_numItems;
         CheckCache();
     }
@@ -97,16 +141,8 @@ public:
         if (!ValidIndex(index)) {
             return nullptr;
         }
-        if (index <= m_cachedIndex / 2) {
-            SetCache(m_first, 0);
-        } else if (m_numItems - index < index - m_cachedIndex) {
-            SetCache(m_last, m_numItems - 1);
-        }
-        while (m_cachedIndex < index) {
-            SetCache(m_cached->m_next, m_cachedIndex + 1);
-        }
-        while (m_cachedIndex > index) {
-            SetCache(m_cached->m_prev, m_cachedIndex - 1);
+        if (index != m_cachedIndex) {
+            SetCache(SlotAt(index), index);
         }
         return m_cached;
     }
@@ -117,43 +153,53 @@ public:
         return node != nullptr ? node->m_data : T{};
     }
 
-    // The neighbours of a node, or null at either end; for following the links directly.
-    Node* Next(const Node* node) { return node->m_next == kNoSlot ? nullptr : &At(node->m_next); }
-    Node* Prev(const Node* node) { return node->m_prev == kNoSlot ? nullptr : &At(node->m_prev); }
-
     // Frees the node, not its data. The node is found through the cache, so it is always the
     // cached node when it goes; its neighbour takes its place in the cache.
     void RemoveData(int index)
     {
-        Node* node = GetItem(index);
-        if (node == nullptr) {
+        if (!ValidIndex(index)) {
             return;
         }
-        const uint32_t slot = m_cachedSlot;
-        const uint32_t previous = node->m_prev;
-        const uint32_t next = node->m_next;
+        const uint32_t slot = SlotAt(index);
+        const Links links = LinksOf(slot);
+        const uint32_t previous = links.prev;
+        const uint32_t next = links.next;
+        const uint32_t first = previous == kNoSlot ? next : m_first;
+        const uint32_t last = next == kNoSlot ? previous : m_last;
+        LinkChange previousChange;
+        LinkChange nextChange;
         if (previous != kNoSlot) {
-            At(previous).m_next = next;
-        } else {
-            m_first = next;
+            Links* entry = LinkEntry(previous);
+            previousChange = PrepareLinks(entry, previous,
+                                          {next, ReadLinks(entry, previous).prev}, first, last);
         }
         if (next != kNoSlot) {
-            At(next).m_prev = previous;
-        } else {
-            m_last = previous;
+            Links* entry = LinkEntry(next);
+            nextChange =
+                PrepareLinks(entry, next, {ReadLinks(entry, next).next, previous}, first, last);
         }
+        m_first = first;
+        m_last = last;
         --m_numItems;
+        FreeNode(slot);
 
         if (m_numItems == 0) {
+            // No node is left to link or to keep a slot: the slots start over from the first.
+            m_linkPages.clear();
+            m_freeSlots = kNoSlot;
+            m_slotsMade = 0;
             m_cached = nullptr;
             m_cachedSlot = kNoSlot;
             m_cachedIndex = -1;
-        } else if (index == 0) {
+            return;
+        }
+        Apply(previousChange);
+        Apply(nextChange);
+        if (index == 0) {
             SetCache(m_first, 0);
         } else {
             SetCache(previous, index - 1);
         }
-        FreeNode(slot);
         CheckCache();
     }
 
@@ -164,13 +210,13 @@ public:
     void Empty()
     {
         if constexpr (!std::is_trivially_destructible_v<Node>) {
-            for (uint32_t slot = m_first; slot != kNoSlot;) {
-                const uint32_t next = At(slot).m_next;
+            for (uint32_t slot = m_first; slot != kNoSlot; slot = NextSlot(slot)) {
                 std::destroy_at(&At(slot));
-                slot = next;
             }
         }
         m_blocks.clear();
+        m_linkPages.clear();
+        m_capacity = 0;
         m_slotsMade = 0;
         m_freeSlots = kNoSlot;
         m_first = kNoSlot;
@@ -185,10 +231,20 @@ public:
     void EmptyAndDelete()
         requires std::is_pointer_v<T>
     {
-        for (uint32_t slot = m_first; slot != kNoSlot; slot = At(slot).m_next) {
+        for (uint32_t slot = m_first; slot != kNoSlot; slot = NextSlot(slot)) {
             DeleteOwnedItem(At(slot).m_data);
         }
         Empty();
+    }
+
+    // The bytes the link pages take: none for a list whose nodes follow their slots.
+    size_t LinkBytesForTesting() const
+    {
+        size_t bytes = 0;
+        for (size_t page = 0; page < m_linkPages.size(); ++page) {
+            bytes += m_linkPages[page] ? PageSlots(page) * sizeof(Links) : 0;
+        }
+        return bytes;
     }
 
 private:
@@ -199,13 +255,30 @@ private:
     static constexpr uint32_t kLargestBlock = kFirstBlock << kDoublings;
     static constexpr uint32_t kGrowingSlots = kFirstBlock * ((1u << kDoublings) - 1);
 
-    // Raw storage: a node is only constructed when its slot is taken, so a block costs memory
-    // only as far as it is used.
-    struct alignas(Node) Storage {
-        std::byte bytes[sizeof(Node)];
+    // Each link page covers kPageSlots slots, 1 KiB of links: an edit in a long list pays for
+    // about one page. While the blocks hold fewer slots than a page, the first page covers
+    // only the slots they hold and grows with them, so a short list's links never take more
+    // than 8 bytes a slot.
+    static constexpr uint32_t kPageBits = 7;
+    static constexpr uint32_t kPageSlots = 1u << kPageBits;
+
+    // A slot's written-down links. Equal links mark a slot of a page whose links are implicit:
+    // a node's neighbours are two nodes, unless it is the only one, whose links are implicit.
+    // So a new page, all zeros, is all implicit. A slot that is free means nothing.
+    struct Links {
+        uint32_t next;
+        uint32_t prev;
+
+        bool Written() const { return next != prev; }
     };
 
-    Node& At(uint32_t slot)
+    // Raw storage: a node is only constructed when its slot is taken, so a block costs memory
+    // only as far as it is used. A free slot holds the next free slot instead.
+    struct alignas(std::max(alignof(Node), alignof(uint32_t))) Storage {
+        std::byte bytes[std::max(sizeof(Node), sizeof(uint32_t))];
+    };
+
+    Storage& StorageAt(uint32_t slot)
     {
         uint32_t block;
         uint32_t offset;
@@ -216,36 +289,193 @@ private:
             block = kDoublings + (slot - kGrowingSlots) / kLargestBlock;
             offset = (slot - kGrowingSlots) % kLargestBlock;
         }
-        return *std::launder(reinterpret_cast<Node*>(&m_blocks[block][offset]));
+        return m_blocks[block][offset];
     }
 
-    uint32_t NewNode(T item, uint32_t next, uint32_t previous)
+    Node& At(uint32_t slot)
     {
-        uint32_t slot = m_freeSlots;
-        if (slot != kNoSlot) {
-            m_freeSlots = At(slot).m_next;
-        } else {
-            const uint32_t block = static_cast<uint32_t>(m_blocks.size());
-            const uint32_t capacity = block == 0 ? 0
-                                      : block <= kDoublings
-                                          ? kFirstBlock * ((1u << block) - 1)
-                                          : kGrowingSlots + (block - kDoublings) * kLargestBlock;
-            if (m_slotsMade == capacity) {
-                const uint32_t size = block < kDoublings ? kFirstBlock << block : kLargestBlock;
-                m_blocks.push_back(std::make_unique_for_overwrite<Storage[]>(size));
-            }
-            slot = m_slotsMade++;
+        return *std::launder(reinterpret_cast<Node*>(StorageAt(slot).bytes));
+    }
+
+    // The slot of the node at a valid index, found from the nearest of the cached node, the
+    // first and the last; the cache is left for the caller to set.
+    uint32_t SlotAt(int index) const
+    {
+        uint32_t slot = m_cachedSlot;
+        int at = m_cachedIndex;
+        if (index <= m_cachedIndex / 2) {
+            slot = m_first;
+            at = 0;
+        } else if (m_numItems - index < index - m_cachedIndex) {
+            slot = m_last;
+            at = m_numItems - 1;
         }
-        std::construct_at(&At(slot), Node{item, next, previous});
+        for (; at < index; ++at) {
+            slot = NextSlot(slot);
+        }
+        for (; at > index; --at) {
+            slot = PrevSlot(slot);
+        }
         return slot;
+    }
+
+    uint32_t PageSlots(size_t page) const
+    {
+        return page == 0 ? std::min(kPageSlots, m_capacity) : kPageSlots;
+    }
+
+    // Where a slot's links are written down, or null when no page covers it yet.
+    Links* LinkEntry(uint32_t slot) const
+    {
+        const size_t page = slot >> kPageBits;
+        if (page >= m_linkPages.size() || m_linkPages[page] == nullptr) {
+            return nullptr;
+        }
+        return &m_linkPages[page][slot & (kPageSlots - 1)];
+    }
+
+    // A node's links written down, or null when they are implicit.
+    const Links* WrittenLinks(uint32_t slot) const
+    {
+        const Links* entry = LinkEntry(slot);
+        return entry != nullptr && entry->Written() ? entry : nullptr;
+    }
+
+    // The links a node in `slot` has when they are implicit, with the ends at `first` and
+    // `last`, or where they are now.
+    static Links ImplicitLinks(uint32_t slot, uint32_t first, uint32_t last)
+    {
+        return {slot == last ? kNoSlot : slot + 1, slot == first ? kNoSlot : slot - 1};
+    }
+    Links ImplicitLinks(uint32_t slot) const { return ImplicitLinks(slot, m_first, m_last); }
+
+    // A node's links, from its entry (or null) in the link pages.
+    Links ReadLinks(const Links* entry, uint32_t slot) const
+    {
+        return entry != nullptr && entry->Written() ? *entry : ImplicitLinks(slot);
+    }
+
+    Links LinksOf(uint32_t slot) const { return ReadLinks(LinkEntry(slot), slot); }
+
+    uint32_t NextSlot(uint32_t slot) const
+    {
+        const Links* written = WrittenLinks(slot);
+        return written != nullptr ? written->next : slot == m_last ? kNoSlot : slot + 1;
+    }
+
+    uint32_t PrevSlot(uint32_t slot) const
+    {
+        const Links* written = WrittenLinks(slot);
+        return written != nullptr ? written->prev : slot == m_first ? kNoSlot : slot - 1;
+    }
+
+    // New links for a node, judged against the ends the list will have: implicit, or to be
+    // written down. Making the page they are written to is the only step of a change of links
+    // that can fail, so an operation prepares all its changes, and takes its slot, before it
+    // makes any of them: when memory runs out the list is as it was.
+    struct LinkChange {
+        Links* entry = nullptr;  // null for implicit links of a slot no page covers: no change
+        Links links{};           // what the entry becomes: equal links for implicit ones
+    };
+
+    // `entry` is the slot's entry, or null when no page covered it when it was looked up; the
+    // page may have been made since, for another slot, and is all implicit then.
+    LinkChange PrepareLinks(Links* entry, uint32_t slot, Links links, uint32_t first,
+                            uint32_t last)
+    {
+        const Links implicit = ImplicitLinks(slot, first, last);
+        if (links.next == implicit.next && links.prev == implicit.prev) {
+            return {entry, {0, 0}};
+        }
+        if (entry == nullptr) [[unlikely]] {
+            entry = NewLinkEntry(slot);
+        }
+        return {entry, links};
+    }
+
+    LinkChange PrepareLinks(uint32_t slot, Links links, uint32_t first, uint32_t last)
+    {
+        return PrepareLinks(LinkEntry(slot), slot, links, first, last);
+    }
+
+    static void Apply(const LinkChange& change)
+    {
+        if (change.entry != nullptr) {
+            *change.entry = change.links;
+        }
+    }
+
+    // Makes the link page that covers a slot, unless it is made already.
+    [[gnu::noinline]] Links* NewLinkEntry(uint32_t slot)
+    {
+        const size_t page = slot >> kPageBits;
+        if (page >= m_linkPages.size()) {
+            m_linkPages.resize(page + 1);
+        } else if (m_linkPages[page] != nullptr) {
+            return &m_linkPages[page][slot & (kPageSlots - 1)];
+        }
+        const uint32_t size = PageSlots(page);
+        m_linkPages[page] = std::make_unique<Links[]>(size);
+        return &m_linkPages[page][slot & (kPageSlots - 1)];
+    }
+
+    // Before a new block: a first page smaller than the rest grows to cover its slots too.
+    void GrowFirstPage(uint32_t oldSize, uint32_t newSize)
+    {
+        if (m_linkPages.empty() || m_linkPages[0] == nullptr || oldSize == newSize) {
+            return;
+        }
+        auto page = std::make_unique<Links[]>(newSize);
+        std::copy_n(m_linkPages[0].get(), oldSize, page.get());
+        m_linkPages[0] = std::move(page);
+    }
+
+    // The slot the next node takes, with a block made for it when it needs one.
+    uint32_t FreeSlot()
+    {
+        if (m_freeSlots != kNoSlot) {
+            return m_freeSlots;
+        }
+        if (m_slotsMade == m_capacity) [[unlikely]] {
+            NewBlock();
+        }
+        return m_slotsMade;
+    }
+
+    // Stores the item in the slot FreeSlot gave; its links are for the caller to set.
+    Node* TakeSlot(uint32_t slot, T item)
+    {
+        Storage& storage = StorageAt(slot);
+        const bool reused = slot == m_freeSlots;
+        uint32_t nextFree = kNoSlot;
+        if (reused) {
+            std::memcpy(&nextFree, storage.bytes, sizeof(nextFree));
+        }
+        Node* node =
+            std::construct_at(reinterpret_cast<Node*>(storage.bytes), Node{std::move(item)});
+        if (reused) {
+            m_freeSlots = nextFree;
+        } else {
+            ++m_slotsMade;
+        }
+        return node;
+    }
+
+    [[gnu::noinline]] void NewBlock()
+    {
+        const uint32_t block = static_cast<uint32_t>(m_blocks.size());
+        const uint32_t size = block < kDoublings ? kFirstBlock << block : kLargestBlock;
+        auto storage = std::make_unique_for_overwrite<Storage[]>(size);
+        GrowFirstPage(PageSlots(0), std::min(kPageSlots, m_capacity + size));
+        m_blocks.push_back(std::move(storage));
+        m_capacity += size;
     }
 
     void FreeNode(uint32_t slot)
     {
-        Node& node = At(slot);
-        std::destroy_at(&node);
+        std::destroy_at(&At(slot));
         // The slot's first bytes keep the free chain; the node is gone.
-        std::construct_at(&node, Node{T{}, m_freeSlots, kNoSlot});
+        std::memcpy(StorageAt(slot).bytes, &m_freeSlots, sizeof(m_freeSlots));
         m_freeSlots = slot;
     }
 
@@ -258,7 +488,9 @@ private:
 
     void InsertIntoEmpty(T item)
     {
-        const uint32_t slot = NewNode(item, kNoSlot, kNoSlot);
+        // A lone node's links are implicit, and an empty list has no link pages to clear.
+        const uint32_t slot = FreeSlot();
+        TakeSlot(slot, std::move(item));
         m_first = slot;
         m_last = slot;
         SetCache(slot, 0);
@@ -266,18 +498,26 @@ private:
         CheckCache();
     }
 
+    // The assertions are called only when they fail: a call that cannot be inlined would
+    // otherwise cost each operation more than its work.
     void CheckCache() const
     {
         if (m_numItems == 0) {
             return;
         }
-        ReleaseAssert(m_cachedIndex >= 0 && m_cachedIndex < m_numItems, "Bad m_cachedIndex");
-        ReleaseAssert(m_cached != nullptr, "Bad m_cached");
+        if (m_cachedIndex < 0 || m_cachedIndex >= m_numItems) [[unlikely]] {
+            ReleaseAssert(false, "Bad m_cachedIndex");
+        }
+        if (m_cached == nullptr) [[unlikely]] {
+            ReleaseAssert(false, "Bad m_cached");
+        }
     }
 
     std::vector<std::unique_ptr<Storage[]>> m_blocks;
+    std::vector<std::unique_ptr<Links[]>> m_linkPages;  // null for a page not yet needed
+    uint32_t m_capacity = 0;         // slots the blocks hold
     uint32_t m_slotsMade = 0;        // slots handed out from the blocks so far
-    uint32_t m_freeSlots = kNoSlot;  // chain of freed slots, through m_next
+    uint32_t m_freeSlots = kNoSlot;  // chain of freed slots, through their storage
 
     uint32_t m_first = kNoSlot;
     uint32_t m_last = kNoSlot;
