@@ -15,6 +15,15 @@
 
 namespace {
 
+// Makes the list hold 0 .. count - 1, appended one by one as a file load appends lines.
+void Refill(CachedList<int>& list, int count)
+{
+    list.Empty();
+    for (int i = 0; i < count; ++i) {
+        list.PutData(i);
+    }
+}
+
 // An index loop over a CachedList: the cached node makes each index one pointer step.
 void CachedListIndexWalk(benchmark::State& state)
 {
@@ -111,10 +120,7 @@ void CachedListInsertInMiddle(benchmark::State& state)
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Empty();
-        for (int i = 0; i < count; ++i) {
-            list.PutData(i);
-        }
+        Refill(list, count);
         list.GetItem(0);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
@@ -132,10 +138,7 @@ void CachedListRemoveFromMiddle(benchmark::State& state)
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Empty();
-        for (int i = 0; i < 2 * count; ++i) {
-            list.PutData(i);
-        }
+        Refill(list, 2 * count);
         list.GetItem(0);
         state.ResumeTiming();
         for (int i = 1; i <= count; ++i) {
@@ -154,10 +157,7 @@ void CachedListInsertRun(benchmark::State& state)
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Empty();
-        for (int i = 0; i < count; ++i) {
-            list.PutData(i);
-        }
+        Refill(list, count);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
             list.PutDataAtIndex(i, count / 2 + i);
@@ -174,10 +174,7 @@ void CachedListRemoveRun(benchmark::State& state)
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Empty();
-        for (int i = 0; i < 2 * count; ++i) {
-            list.PutData(i);
-        }
+        Refill(list, 2 * count);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
             list.RemoveData(count / 2);
@@ -194,10 +191,7 @@ void CachedListRemoveFromFront(benchmark::State& state)
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Empty();
-        for (int i = 0; i < count; ++i) {
-            list.PutData(i);
-        }
+        Refill(list, count);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
             list.RemoveData(0);
