@@ -112,93 +112,59 @@ void CachedListPrepend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Inserting after every item of an appended list, walking down it through the cache: the
-// editor splitting lines one after another.
-void CachedListInsertInMiddle(benchmark::State& state)
+// Times `edit(list, i)` for each i below the benchmark's count, on a list refilled with
+// `sizeFactor` times that many items before each round and looked into at its start.
+template <typename Edit>
+void TimeEdits(benchmark::State& state, int sizeFactor, Edit edit)
 {
     const int count = static_cast<int>(state.range(0));
     CachedList<int> list;
     for (auto _ : state) {
         state.PauseTiming();
-        Refill(list, count);
+        Refill(list, sizeFactor * count);
         list.GetItem(0);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
-            list.PutDataAtIndex(i, 2 * i + 1);
+            edit(list, i);
         }
-        benchmark::DoNotOptimize(list.GetItem(0));
+        benchmark::DoNotOptimize(list.Size());
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Inserting after every item of an appended list, walking down it through the cache: the
+// editor splitting lines one after another.
+void CachedListInsertInMiddle(benchmark::State& state)
+{
+    TimeEdits(state, 1, [](CachedList<int>& list, int i) { list.PutDataAtIndex(i, 2 * i + 1); });
 }
 
 // Removing every other item of an appended list, walking down it through the cache.
 void CachedListRemoveFromMiddle(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    CachedList<int> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Refill(list, 2 * count);
-        list.GetItem(0);
-        state.ResumeTiming();
-        for (int i = 1; i <= count; ++i) {
-            list.RemoveData(i);
-        }
-        benchmark::DoNotOptimize(list.GetItem(0));
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    TimeEdits(state, 2, [](CachedList<int>& list, int i) { list.RemoveData(i + 1); });
 }
 
 // Inserting a run of items one after another in the middle of an appended list: a paste of
 // many lines.
 void CachedListInsertRun(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    CachedList<int> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Refill(list, count);
-        state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
-            list.PutDataAtIndex(i, count / 2 + i);
-        }
-        benchmark::DoNotOptimize(list.GetItem(0));
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    const int middle = static_cast<int>(state.range(0)) / 2;
+    TimeEdits(state, 1,
+              [middle](CachedList<int>& list, int i) { list.PutDataAtIndex(i, middle + i); });
 }
 
 // Removing a run of items at one index in the middle of an appended list: deleting many lines.
 void CachedListRemoveRun(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    CachedList<int> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Refill(list, 2 * count);
-        state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
-            list.RemoveData(count / 2);
-        }
-        benchmark::DoNotOptimize(list.GetItem(0));
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    const int middle = static_cast<int>(state.range(0)) / 2;
+    TimeEdits(state, 2, [middle](CachedList<int>& list, int) { list.RemoveData(middle); });
 }
 
 // Removing the first item until the list is empty.
 void CachedListRemoveFromFront(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    CachedList<int> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Refill(list, count);
-        state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
-            list.RemoveData(0);
-        }
-        benchmark::DoNotOptimize(list.Size());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    TimeEdits(state, 1, [](CachedList<int>& list, int) { list.RemoveData(0); });
 }
 
 // The peer: iterating a std::list.
