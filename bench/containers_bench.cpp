@@ -24,62 +24,47 @@ void Refill(CachedList<int>& list, int count)
     }
 }
 
-// An index loop over a CachedList: the cached node makes each index one pointer step.
-void CachedListIndexWalk(benchmark::State& state)
+// Times summing the list by index, from the first item to the last or back.
+void TimeIndexWalk(benchmark::State& state, CachedList<int>& list, bool backwards)
 {
-    const int count = static_cast<int>(state.range(0));
-    CachedList<int> list;
-    for (int i = 0; i < count; ++i) {
-        list.PutData(i);
-    }
+    const int size = list.Size();
     for (auto _ : state) {
         long sum = 0;
-        for (int i = 0; i < list.Size(); ++i) {
-            sum += list.GetData(i);
+        for (int n = 0; n < size; ++n) {
+            sum += list.GetData(backwards ? size - 1 - n : n);
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(state.iterations() * size);
+}
+
+// An index loop over a CachedList: the cached node makes each index one pointer step.
+void CachedListIndexWalk(benchmark::State& state)
+{
+    CachedList<int> list;
+    Refill(list, static_cast<int>(state.range(0)));
+    TimeIndexWalk(state, list, false);
 }
 
 // The same loop from the last index down to the first.
 void CachedListBackwardWalk(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
     CachedList<int> list;
-    for (int i = 0; i < count; ++i) {
-        list.PutData(i);
-    }
-    for (auto _ : state) {
-        long sum = 0;
-        for (int i = list.Size() - 1; i >= 0; --i) {
-            sum += list.GetData(i);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    Refill(list, static_cast<int>(state.range(0)));
+    TimeIndexWalk(state, list, true);
 }
 
 // A forward index loop over a list whose every other node was inserted in the middle, as
 // edits leave a document: its nodes do not follow each other in memory.
 void CachedListEditedIndexWalk(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
+    const int half = static_cast<int>(state.range(0)) / 2;
     CachedList<int> list;
-    for (int i = 0; i < count / 2; ++i) {
-        list.PutData(i);
-    }
-    for (int i = 0; i < count / 2; ++i) {
+    Refill(list, half);
+    for (int i = 0; i < half; ++i) {
         list.PutDataAtIndex(i, 2 * i + 1);
     }
-    for (auto _ : state) {
-        long sum = 0;
-        for (int i = 0; i < list.Size(); ++i) {
-            sum += list.GetData(i);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    TimeIndexWalk(state, list, false);
 }
 
 // Building a list by appending, as a file load does, and emptying it again.
