@@ -2,6 +2,7 @@
 
 #include "platform/frame_changes.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,9 +149,14 @@ private:
     struct Window;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<HandOverListener> m_handOverListener;
+    // Set by the watch's thread when a socket became readable; taken by TakeHandOvers. It
+    // outlives the watch.
+    std::atomic<bool> m_handOversReadable{true};
     // Wakes an idle wait at once when a start connects or sends more.
     std::unique_ptr<ReadableWatch> m_handOverWatch;
     void WatchHandOvers();
+    // Tells the starts that wait for a document that has closed.
+    void ReleaseClosedWaiters();
     // Starts that wait for a document to close: the listener's waiter and the document.
     struct HandOverWaiter {
         int waiter = 0;

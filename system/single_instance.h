@@ -67,6 +67,9 @@ public:
     std::vector<Request> TakeRequestsWithWaiters();
     // Tells the start that waits that its document has closed.
     void ReleaseWaiter(int waiter);
+    // Whether a start has connected and not yet sent its whole message: TakeRequests is then
+    // wanted on every pass, for its deadline, even while nothing more comes in.
+    bool HasMessagesComingIn() const;
 
 private:
     struct State;

@@ -27,7 +27,10 @@ void WindowManager::AdoptHandOverListener(std::unique_ptr<HandOverListener> list
     m_handOverListener = std::move(listener);
     // The idle loop sleeps in the window's event wait; an event of no meaning ends that sleep
     // as soon as a start knocks, instead of at the next idle frame.
-    m_handOverWatch = std::make_unique<ReadableWatch>([] { WakeFromAnyThread(); });
+    m_handOverWatch = std::make_unique<ReadableWatch>([this] {
+        m_handOversReadable = true;
+        WakeFromAnyThread();
+    });
     WatchHandOvers();
 }
 
@@ -41,6 +44,14 @@ void WindowManager::WatchHandOvers()
 void WindowManager::TakeHandOvers()
 {
     if (!m_handOverListener) {
+        return;
+    }
+    // The sockets are read once the watch has seen one readable, and on every pass while a
+    // start's message is still coming in, so that one too slow is closed at its deadline.
+    const bool due = !m_handOverWatch || m_handOversReadable.exchange(false) ||
+                     m_handOverListener->HasMessagesComingIn();
+    if (!due) {
+        ReleaseClosedWaiters();
         return;
     }
     for (const HandOverListener::Request& request : m_handOverListener->TakeRequestsWithWaiters()) {
@@ -57,6 +68,11 @@ void WindowManager::TakeHandOvers()
         m_handOverWaiters.push_back({request.waiter, document});
     }
     WatchHandOvers();
+    ReleaseClosedWaiters();
+}
+
+void WindowManager::ReleaseClosedWaiters()
+{
     // A document that could not be opened releases its waiter at once.
     std::erase_if(m_handOverWaiters, [this](const HandOverWaiter& waiting) {
         if (m_fileOpenHandler && m_fileOpenHandler->IsDocumentOpen(waiting.document)) {

@@ -314,6 +314,11 @@ bool HandOverListener::IsListening() const
     return m_state->listening.IsValid();
 }
 
+bool HandOverListener::HasMessagesComingIn() const
+{
+    return !m_state->peers.empty();
+}
+
 std::vector<int> HandOverListener::WaitableFds() const
 {
     std::vector<int> fds;

@@ -1,4 +1,5 @@
 #include "support/temporary_folder.h"
+#include "support/wait_until.h"
 #include "system/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -611,9 +612,12 @@ TEST_F(HandOverTest, AStartTakenBeforeItsMessageIsNotCrowdedOutByIdleConnections
 {
     HandOverListener listener;
     ASSERT_TRUE(listener.Listen(SocketPath()));
+    EXPECT_FALSE(listener.HasMessagesComingIn());
     const int start = Connect(SocketPath());
     ASSERT_GE(start, 0);
     EXPECT_TRUE(listener.TakeRequests().empty());
+    // Its deadline needs the listener asked on every pass, though nothing more comes in.
+    EXPECT_TRUE(listener.HasMessagesComingIn());
 
     std::vector<int> idle;
     for (int i = 0; i < 40; ++i) {
@@ -629,6 +633,14 @@ TEST_F(HandOverTest, AStartTakenBeforeItsMessageIsNotCrowdedOutByIdleConnections
     const auto sent = Clock::now();
     EXPECT_EQ(WaitForRequests(listener, std::chrono::seconds(2)), std::vector<std::string>{path});
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    for (const int fd : idle) {
+        close(fd);
+    }
+    idle.clear();
+    EXPECT_TRUE(WaitUntil([&] {
+        listener.TakeRequests();
+        return !listener.HasMessagesComingIn();
+    }));
     std::uint32_t answer = 1;
     EXPECT_EQ(recv(start, &answer, sizeof(answer), MSG_DONTWAIT), 4);
     EXPECT_EQ(answer, 0u);
