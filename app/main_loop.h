@@ -40,7 +40,7 @@ public:
 
     // The longest run of frames that draw only blinks (or nothing): whatever changed without
     // asking for a frame is drawn within this time.
-    static constexpr double kWholeFrameSeconds = 2.0;
+    static constexpr double kWholeFrameSeconds = 5.0;
 
     // What the last frame drew.
     enum class FrameDrawn { Nothing, Whole, Blinks };

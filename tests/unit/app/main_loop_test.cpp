@@ -143,8 +143,8 @@ TEST_F(MainLoopTest, AnIdleFrameDrawsOnlyTheBlinksDueAndAWholeFrameWhenAnythingE
 
     // However quiet, a whole frame comes at least every kWholeFrameSeconds.
     const double lastWhole = GetHighResTime();
-    g_frameRate.m_nextTime = lastWhole + MainLoop::kWholeFrameSeconds;
     while (GetHighResTime() + 0.21 < lastWhole + MainLoop::kWholeFrameSeconds) {
+        g_frameRate.m_nextTime = GetHighResTime() + 1.5;  // the rate shown stays
         EXPECT_TRUE(Pass(0.21));
         EXPECT_NE(m_loop.m_lastFrame, MainLoop::FrameDrawn::Whole);
     }
