@@ -177,7 +177,12 @@ void FileLoad::FinishOpenLine(bool ended, LineArena& arena, const Append& append
     }
     DocumentLine line;
     if (size > 0) {
-        const char* stored = arena.Store(m_openLine);
+        // A line that runs across stretches is joined where it was read, so a file of long
+        // lines is not held twice; the copy is only for want of room for its length.
+        const char* stored = m_openLine.size() > 1 ? JoinLineInPlace(m_openLine) : nullptr;
+        if (stored == nullptr) {
+            stored = arena.Store(m_openLine);
+        }
         if (m_utf8 && !IsValidUtf8(LineArena::Read(stored))) {
             m_utf8 = false;
             if (m_reader) {

@@ -107,3 +107,40 @@ void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk
     }
     chunk->tail = std::string_view(lastFeed + 1, static_cast<size_t>(end - (lastFeed + 1)));
 }
+
+const char* JoinLineInPlace(std::span<const std::string_view> parts)
+{
+    size_t size = 0;
+    size_t room = 0;  // the unused bytes between the parts
+    const char* previousEnd = nullptr;
+    for (const std::string_view& part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (previousEnd != nullptr) {
+            if (part.data() < previousEnd) {
+                return nullptr;
+            }
+            room += static_cast<size_t>(part.data() - previousEnd);
+        }
+        size += part.size();
+        previousEnd = part.data() + part.size();
+    }
+    const size_t lengthBytes = LengthBytes(size);
+    if (previousEnd == nullptr || room < lengthBytes) {
+        return nullptr;
+    }
+    // The parts' bytes were read into memory the caller owns and may write. The last part
+    // moves first, so no part is overwritten before it has moved.
+    char* end = const_cast<char*>(previousEnd);
+    for (size_t i = parts.size(); i > 0; --i) {
+        const std::string_view part = parts[i - 1];
+        if (!part.empty()) {
+            end -= part.size();
+            memmove(end, part.data(), part.size());
+        }
+    }
+    char* stored = end - lengthBytes;
+    WriteLength(stored, size);
+    return stored;
+}

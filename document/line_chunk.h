@@ -3,6 +3,7 @@
 #include "document/document_line.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,3 +35,10 @@ constexpr size_t LineChunkSlack(size_t length)
 // written, into `chunk`. UTF-8 is checked only when `checkUtf8`. Throws std::bad_alloc when
 // the line list cannot grow.
 void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk);
+
+// Joins the parts of one line that runs across stretches into a line as LineArena stores it,
+// where the parts lie: they move up against the end of the last one, closing the unused bytes
+// between them, and the length goes before them. The parts must lie in this order in memory the
+// caller may write, with nothing in use between them. Null, with nothing moved, when those
+// bytes leave too little room for the length; the line must then be copied.
+const char* JoinLineInPlace(std::span<const std::string_view> parts);

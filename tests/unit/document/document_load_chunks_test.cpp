@@ -3,6 +3,7 @@
 // threads read them.
 
 #include "document/file_load.h"
+#include "document/line_chunk.h"
 #include "support/document_fixture.h"
 #include "system/regular_file.h"
 
@@ -10,8 +11,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -192,5 +196,51 @@ TEST_F(DocumentLoadChunksTest, AFileChangedWhileItLoadsGivesTheBytesThatWereTher
             EXPECT_EQ(Lines(document), row.lines);
             EXPECT_TRUE(document.IsChangedOnDisk());
         }
+    }
+}
+
+// A line read in parts is joined where the parts lie, against the end of the last, when the
+// bytes between them leave room for its length; otherwise nothing moves and it must be copied.
+TEST(JoinLineInPlace, ClosesTheGapsWhenTheyHoldTheLengthAndElseMovesNothing)
+{
+    const struct {
+        const char* what;
+        std::string buffer;  // parts are the runs of letters; '.' is unused
+        std::string stored;  // what the buffer holds from the stored line on; empty: refused
+    } rows[] = {
+        {"two parts, a gap of one", "abc.def", "\x06" "abcdef"},
+        {"three parts and an empty stretch between", "ab..c.de", "\x05" "abcde"},
+        {"no gap at all", "abcdef", ""},
+        {"a length of two bytes needs two bytes of gaps",
+         std::string(100, 'x') + "." + std::string(100, 'y'), ""},
+        {"and takes them when they are there", std::string(100, 'x') + ".." + std::string(100, 'y'),
+         std::string("\xC8\x01") + std::string(100, 'x') + std::string(100, 'y')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string buffer = row.buffer;
+        std::vector<std::string_view> parts;
+        for (size_t at = 0; at < buffer.size();) {
+            const size_t start = buffer.find_first_not_of('.', at);
+            if (start == std::string::npos) {
+                break;
+            }
+            const size_t end = std::min(buffer.find('.', start), buffer.size());
+            parts.emplace_back(buffer.data() + start, end - start);
+            at = end;
+        }
+        parts.insert(parts.begin() + 1, std::string_view());  // an empty part is passed over
+        const char* stored = JoinLineInPlace(parts);
+        if (row.stored.empty()) {
+            EXPECT_EQ(stored, nullptr);
+            EXPECT_EQ(buffer, row.buffer);
+            continue;
+        }
+        ASSERT_NE(stored, nullptr);
+        const char* end = buffer.data() + buffer.size();
+        EXPECT_EQ(std::string(stored, end), row.stored);
+        // Nothing before the stored line is written.
+        const size_t before = static_cast<size_t>(stored - buffer.data());
+        EXPECT_EQ(buffer.substr(0, before), row.buffer.substr(0, before));
     }
 }
