@@ -13,6 +13,7 @@
 #include "platform/font.h"
 #include "platform/input_manager.h"
 #include "platform/window_manager.h"
+#include "system/file_helpers.h"
 #include "system/file_path.h"
 
 #include <cstdlib>
@@ -145,6 +146,13 @@ void PrintDialog::Accept()
         // A name on its own goes beside the document.
         if (choice.pdfPath[0] != '/') {
             choice.pdfPath = m_documentFolder + "/" + choice.pdfPath;
+        }
+        // A file already there is replaced only when Print is asked for again with its name.
+        if (FileExists(choice.pdfPath.c_str()) && choice.pdfPath != m_replaceConfirmed) {
+            m_error = "'" + choice.pdfPath + "' exists: Print again to replace it";
+            m_replaceConfirmed = choice.pdfPath;
+            m_focused = 3;
+            return;
         }
     }
     m_choice = std::move(choice);

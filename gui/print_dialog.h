@@ -54,6 +54,8 @@ private:
 
     std::string m_title;
     std::string m_documentFolder;
+    // The PDF file the user was told exists; asking again with it replaces it.
+    std::string m_replaceConfirmed;
 };
 
 // Shows the dialog modally, running passes of the main loop until the user answers; fills in

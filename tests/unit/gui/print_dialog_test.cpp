@@ -4,9 +4,12 @@
 #include "gui/text_button.h"
 #include "gui/tick_box.h"
 #include "lib/key_codes.h"
+#include "support/temporary_folder.h"
 #include "unit/gui/controls_fixture.h"
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -97,6 +100,34 @@ TEST_F(PrintDialogTest, PdfFileIsOfferedBesideTheDocument)
     Type("\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\bout.pdf\r");
     ASSERT_TRUE(m_dialog->m_accepted);
     EXPECT_EQ(m_dialog->m_choice.pdfPath, "/home/user/out.pdf");
+}
+
+// A PDF file that is already there is not replaced on the first Print: the dialog says so, and
+// only Print again with the same name replaces it.
+TEST_F(PrintDialogTest, AnExistingPdfFileIsReplacedOnlyWhenPrintIsAskedForAgain)
+{
+    TemporaryFolder folder;
+    const std::string kept = folder.Path() + "/kept.pdf";
+    const std::string other = folder.Path() + "/other.pdf";
+    std::ofstream(kept) << "someone's PDF";
+    std::ofstream(other) << "another PDF";
+    Open("office");
+    Click(*m_dialog->m_toFile);
+    Click(*m_dialog->m_pdfPath);
+    m_dialog->m_pdfPath->SetText(kept.c_str());
+    Type("\r");
+    EXPECT_FALSE(m_dialog->m_answered);
+    EXPECT_EQ(m_dialog->m_error, "'" + kept + "' exists: Print again to replace it");
+
+    // Another name that exists asks afresh.
+    m_dialog->m_pdfPath->SetText(other.c_str());
+    Type("\r");
+    EXPECT_FALSE(m_dialog->m_answered);
+    EXPECT_EQ(m_dialog->m_error, "'" + other + "' exists: Print again to replace it");
+
+    Click(*m_dialog->m_printButton);
+    ASSERT_TRUE(m_dialog->m_accepted);
+    EXPECT_EQ(m_dialog->m_choice.pdfPath, other);
 }
 
 TEST_F(PrintDialogTest, EscapeAndCancelCloseWithNothing)
