@@ -207,8 +207,6 @@ public:
     unsigned m_autoIndentChangeCount = 0;
 
 private:
-    friend class FileLoad;
-
     DocumentLine& LineAt(int y) { return GetItem(y)->m_data; }
     void ReleaseAllLines();
     UndoRecord* NewUndoRecord(UndoRecord::Type type);

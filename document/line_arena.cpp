@@ -4,18 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-constexpr size_t kLargestBlock = 64 * 1024 * 1024;
-constexpr size_t kMaxLengthBytes = 5;  // a 32-bit length in 7-bit groups
-
-}  // namespace
-
-void LineArena::ExpectBytes(size_t bytes)
-{
-    m_blockSize = std::clamp(bytes + bytes / 32 + 64, m_blockSize, kLargestBlock);
-}
-
 char* LineArena::Allocate(size_t bytes)
 {
     if (bytes > m_left) {
@@ -46,20 +34,9 @@ const char* LineArena::Store(std::span<const std::string_view> parts)
     for (const std::string_view part : parts) {
         size += part.size();
     }
-    unsigned char length[kMaxLengthBytes];
-    size_t lengthBytes = 0;
-    uint32_t rest = static_cast<uint32_t>(size);
-    do {
-        length[lengthBytes] = static_cast<unsigned char>(rest & 0x7F);
-        rest >>= 7;
-        if (rest != 0) {
-            length[lengthBytes] |= 0x80;
-        }
-        ++lengthBytes;
-    } while (rest != 0);
-
+    const size_t lengthBytes = LengthBytes(size);
     char* stored = Allocate(lengthBytes + size);
-    memcpy(stored, length, lengthBytes);
+    WriteLength(stored, size);
     char* at = stored + lengthBytes;
     for (const std::string_view part : parts) {
         if (!part.empty()) {
@@ -68,6 +45,26 @@ const char* LineArena::Store(std::span<const std::string_view> parts)
         }
     }
     return stored;
+}
+
+size_t LineArena::LengthBytes(size_t length)
+{
+    size_t bytes = 1;
+    while (length >= 0x80) {
+        length >>= 7;
+        ++bytes;
+    }
+    return bytes;
+}
+
+void LineArena::WriteLength(char* at, size_t length)
+{
+    auto* out = reinterpret_cast<unsigned char*>(at);
+    while (length >= 0x80) {
+        *out++ = static_cast<unsigned char>((length & 0x7F) | 0x80);
+        length >>= 7;
+    }
+    *out = static_cast<unsigned char>(length);
 }
 
 std::string_view LineArena::Read(const char* stored)

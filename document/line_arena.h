@@ -21,12 +21,14 @@ public:
     const char* Store(std::span<const std::string_view> parts);
     static std::string_view Read(const char* stored);
 
+    // The stored form's length: the bytes it takes for a line of `length` bytes, and writing it
+    // at `at`, where the line's bytes follow. For lines stored in place elsewhere.
+    static size_t LengthBytes(size_t length);
+    static void WriteLength(char* at, size_t length);
+
     // A block whose lines were stored in place elsewhere (SplitLineChunk); it lives as long as
     // the arena's own blocks.
     void AdoptBlock(std::unique_ptr<char[]> block);
-
-    // The size to give the next blocks, for instance the size of a file about to be loaded.
-    void ExpectBytes(size_t bytes);
 
 private:
     char* Allocate(size_t bytes);

@@ -1,34 +1,10 @@
 #include "document/line_chunk.h"
 
+#include "document/line_arena.h"
 #include "lib/utf8.h"
 
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-// Bytes of a length in 7-bit groups, as LineArena stores it.
-size_t LengthBytes(size_t length)
-{
-    size_t bytes = 1;
-    while (length >= 0x80) {
-        length >>= 7;
-        ++bytes;
-    }
-    return bytes;
-}
-
-void WriteLength(char* at, size_t length)
-{
-    auto* out = reinterpret_cast<unsigned char*>(at);
-    while (length >= 0x80) {
-        *out++ = static_cast<unsigned char>((length & 0x7F) | 0x80);
-        length >>= 7;
-    }
-    *out = static_cast<unsigned char>(length);
-}
-
-}  // namespace
 
 void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk)
 {
@@ -77,7 +53,7 @@ void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk
             start = feed + 1;
             continue;
         }
-        const size_t lengthBytes = LengthBytes(size);
+        const size_t lengthBytes = LineArena::LengthBytes(size);
         const bool packing = shifts > 0;
         if (static_cast<size_t>(start - free) + (packing ? 1 : 0) < lengthBytes) {
             const size_t rest = static_cast<size_t>(end - start);
@@ -100,7 +76,7 @@ void SplitLineChunk(char* bytes, size_t length, bool checkUtf8, LineChunk* chunk
             record = start - lengthBytes;
             free = textEnd;
         }
-        WriteLength(record, size);
+        LineArena::WriteLength(record, size);
         chunk->lines.push_back(DocumentLine::FromArena(record));
         chunk->textBytes += static_cast<long long>(size);
         start = feed + 1;
@@ -126,7 +102,7 @@ const char* JoinLineInPlace(std::span<const std::string_view> parts)
         size += part.size();
         previousEnd = part.data() + part.size();
     }
-    const size_t lengthBytes = LengthBytes(size);
+    const size_t lengthBytes = LineArena::LengthBytes(size);
     if (previousEnd == nullptr || room < lengthBytes) {
         return nullptr;
     }
@@ -141,6 +117,6 @@ const char* JoinLineInPlace(std::span<const std::string_view> parts)
         }
     }
     char* stored = end - lengthBytes;
-    WriteLength(stored, size);
+    LineArena::WriteLength(stored, size);
     return stored;
 }

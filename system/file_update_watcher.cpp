@@ -1,13 +1,13 @@
 #include "system/file_update_watcher.h"
 
 #include "lib/debug_utils.h"
+#include "lib/hi_res_time.h"
 #include "system/folder_events.h"
 #include "system/threads.h"
 #include "system/watched_folders.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,8 +18,6 @@
 FileUpdateWatcher g_fileUpdateWatcher;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // After a turn that heard events the thread lets more gather for a moment before it listens
 // again, so that one save by another program (a handful of events) wakes it twice or so. Folders
@@ -34,11 +32,6 @@ struct WatchedFile {
     int m_refCount = 1;
     bool m_takenIn = false;  // by the thread, into m_folders
 };
-
-double Since(Clock::time_point then)
-{
-    return std::chrono::duration<double>(Clock::now() - then).count();
-}
 
 // The shorter of two timeouts, where a negative one is none.
 double Sooner(double timeout, double other)
@@ -87,7 +80,7 @@ void FileUpdateWatcher::State::Run()
     m_events.Listen();  // without it every folder is polled
     bool resting = false;  // in the background, and read once there already
     int heardInARow = 0;
-    Clock::time_point lastPoll = Clock::now();
+    double lastPoll = GetHighResTime();
     while (!m_stopRequested) {
         ++m_turns;
         ServeRemoveQueue();
@@ -100,8 +93,8 @@ void FileUpdateWatcher::State::Run()
         bool heard = false;
         if (!resting) {
             heard = m_folders.TakeEvents();
-            if (Since(lastPoll) >= m_pollInterval) {
-                lastPoll = Clock::now();
+            if (GetHighResTime() - lastPoll >= m_pollInterval) {
+                lastPoll = GetHighResTime();
                 m_folders.Poll();
             }
             ReadDueFiles();
@@ -111,7 +104,7 @@ void FileUpdateWatcher::State::Run()
         const double interval = m_pollInterval;
         double timeout = -1.0;
         if (!resting && m_folders.AnyPolled()) {
-            timeout = std::max(0.0, interval - Since(lastPoll));
+            timeout = std::max(0.0, interval - (GetHighResTime() - lastPoll));
         }
         if (m_turnEachIntervalForTesting) {
             timeout = Sooner(timeout, interval);
